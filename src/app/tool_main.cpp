@@ -1,0 +1,67 @@
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "make_assets.h"
+#include "replay.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: pixelfront-tool make-assets DIR\n"
+               "       pixelfront-tool replay SCRIPT [--dir GAMEDIR] [--shots DIR] [--budget FRAMES]\n");
+  return 2;
+}
+
+// The program folder the build lays out, next to the build's tool.
+std::string DefaultGameDir(const char* argv0) {
+  std::string self = argv0;
+  const size_t slash = self.find_last_of('/');
+  const std::string binDir = slash == std::string::npos ? "." : self.substr(0, slash);
+  return binDir + "/game";
+}
+
+int MakeAssetsCommand(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Usage();
+  std::string error;
+  if (!pf::MakeAssets(args[0], &error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int ReplayCommand(const std::vector<std::string>& args, const char* argv0) {
+  std::string script, dir = DefaultGameDir(argv0), shots;
+  int64_t budget = pf::kDefaultFrameBudget;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool hasValue = i + 1 < args.size();
+    if (args[i] == "--dir" && hasValue) dir = args[++i];
+    else if (args[i] == "--shots" && hasValue) shots = args[++i];
+    else if (args[i] == "--budget" && hasValue) budget = std::stoll(args[++i]);
+    else if (script.empty() && args[i].rfind("--", 0) != 0) script = args[i];
+    else return Usage();
+  }
+  if (script.empty()) return Usage();
+  const pf::ReplayResult r = pf::RunReplay(script, dir, shots, budget);
+  if (!r.ok) {
+    std::fprintf(stderr, "error: %s\n", r.error.c_str());
+    return 1;
+  }
+  std::printf("frames %" PRId64 "\nstate-hash %016" PRIx64 "\n", r.frames, r.stateHash);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "make-assets") return MakeAssetsCommand(args);
+  if (command == "replay") return ReplayCommand(args, argv[0]);
+  return Usage();
+}

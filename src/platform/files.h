@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pf {
+
+// Reads a whole file into *bytes. On failure returns false and says why in *error
+// ("<path>: cannot open (No such file or directory)").
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
+
+// Writes a file so that a crash or a full disk never leaves it half written: the bytes
+// go to a temporary file in the same folder, which is flushed, synced and renamed over
+// the old file, then the folder is synced. On failure the old file is untouched, the
+// temporary is removed, and *error names the file and the problem.
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
+
+bool FileExists(const std::string& path);
+
+// Joins a program-folder path and a relative name with one '/'.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+// Sequential reading over bytes already in memory: the game's read stream.
+// Reading past the end yields zeros and marks the reader as short, so a caller
+// checks Short() once after decoding a whole structure.
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  explicit ByteReader(const std::vector<uint8_t>& bytes) : ByteReader(bytes.data(), bytes.size()) {}
+
+  // A 4-byte little-endian signed integer.
+  int32_t ReadInt32() {
+    if (size_ - pos_ < 4) {
+      short_ = true;
+      pos_ = size_;
+      return 0;
+    }
+    const uint8_t* p = data_ + pos_;
+    pos_ += 4;
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+  }
+  // n bytes as 8-bit characters.
+  std::string ReadChars(size_t n);
+  // The next line without its LF and CR.
+  std::string ReadTextLine();
+  bool StreamAtEnd() const { return pos_ >= size_; }
+  bool Short() const { return short_; }
+  size_t Position() const { return pos_; }
+  size_t Size() const { return size_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  bool short_ = false;
+};
+
+// Sequential writing into memory: the game's write stream, flushed to disk in one
+// atomic step by WriteFileAtomic.
+class ByteWriter {
+ public:
+  void WriteInt32(int32_t v) {
+    const uint32_t u = static_cast<uint32_t>(v);
+    bytes_.push_back(static_cast<uint8_t>(u));
+    bytes_.push_back(static_cast<uint8_t>(u >> 8));
+    bytes_.push_back(static_cast<uint8_t>(u >> 16));
+    bytes_.push_back(static_cast<uint8_t>(u >> 24));
+  }
+  void WriteChars(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  std::vector<uint8_t>& Bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+}  // namespace pf

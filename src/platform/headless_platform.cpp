@@ -1,0 +1,164 @@
+#include "platform/headless_platform.h"
+
+#include <sstream>
+
+#include "platform/files.h"
+
+namespace pf {
+
+namespace {
+
+int KeyCodeByName(const std::string& name) {
+  static const struct { const char* name; int code; } kNamed[] = {
+      {"Enter", kKeyEnter}, {"Escape", kKeyEscape}, {"Space", kKeySpace}, {"Backspace", kKeyBackspace},
+      {"Delete", kKeyDelete}, {"Left", kKeyLeft}, {"Up", kKeyUp}, {"Right", kKeyRight}, {"Down", kKeyDown}};
+  for (const auto& k : kNamed)
+    if (name == k.name) return k.code;
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return name[0];
+  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return name[0];
+  return -1;
+}
+
+int ButtonByName(const std::string& name) {
+  if (name == "left") return kButtonLeft;
+  if (name == "right") return kButtonRight;
+  if (name == "middle") return kButtonMiddle;
+  return -1;
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& fileName) {
+  std::vector<ScriptCommand> out;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string verb;
+    if (!(words >> verb)) continue;
+    auto fail = [&](const std::string& what) {
+      throw std::runtime_error(fileName + ":" + std::to_string(lineNo) + ": " + what);
+    };
+    auto number = [&](const char* what) {
+      long long v;
+      if (!(words >> v)) fail(std::string("expected ") + what);
+      if (v < -1000000000LL || v > 1000000000LL) fail(std::string(what) + " out of range");
+      return static_cast<int>(v);
+    };
+    ScriptCommand cmd{};
+    cmd.line = lineNo;
+    if (verb == "wait") {
+      cmd.kind = ScriptCommand::kWait;
+      cmd.a = number("frame count");
+      if (cmd.a < 0) fail("frame count must not be negative");
+    } else if (verb == "key") {
+      cmd.kind = ScriptCommand::kKey;
+      std::string name;
+      if (!(words >> name)) fail("expected a key name");
+      cmd.a = KeyCodeByName(name);
+      if (cmd.a < 0) fail("unknown key '" + name + "'");
+      cmd.b = 1;
+      std::string rest;
+      if (words >> rest) {
+        std::istringstream n(rest);
+        if (!(n >> cmd.b) || cmd.b < 1 || cmd.b > 1000) fail("key count must be 1..1000");
+      }
+    } else if (verb == "pointer") {
+      cmd.kind = ScriptCommand::kPointer;
+      cmd.a = number("x");
+      cmd.b = number("y");
+    } else if (verb == "down" || verb == "up" || verb == "click") {
+      cmd.kind = verb == "down" ? ScriptCommand::kDown : verb == "up" ? ScriptCommand::kUp : ScriptCommand::kClick;
+      std::string name;
+      if (!(words >> name) || (cmd.a = ButtonByName(name)) < 0) fail("expected left, right or middle");
+      if (cmd.kind == ScriptCommand::kClick) {
+        cmd.b = number("x");
+        cmd.c = number("y");
+      }
+    } else if (verb == "wheel") {
+      cmd.kind = ScriptCommand::kWheel;
+      cmd.a = number("wheel steps");
+    } else if (verb == "shot") {
+      cmd.kind = ScriptCommand::kShot;
+      if (!(words >> cmd.name)) fail("expected a shot name");
+      for (char c : cmd.name)
+        if (!(isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
+          fail("shot names may hold only letters, digits, '-' and '_'");
+    } else {
+      fail("unknown command '" + verb + "'");
+    }
+    std::string extra;
+    if (words >> extra) fail("unexpected '" + extra + "'");
+    out.push_back(cmd);
+  }
+  return out;
+}
+
+HeadlessPlatform::HeadlessPlatform(std::vector<ScriptCommand> script, std::string shotsDir, int64_t frameBudget)
+    : script_(std::move(script)), shotsDir_(std::move(shotsDir)), frameBudget_(frameBudget) {
+  RunCommandsUntilWait();
+}
+
+void HeadlessPlatform::RunCommandsUntilWait() {
+  while (waitLeft_ == 0 && next_ < script_.size()) {
+    const ScriptCommand& cmd = script_[next_++];
+    switch (cmd.kind) {
+      case ScriptCommand::kWait: waitLeft_ = cmd.a; break;
+      case ScriptCommand::kKey: AddKeyPress(cmd.a, cmd.b); break;
+      case ScriptCommand::kPointer: SetPointer(cmd.a, cmd.b); break;
+      case ScriptCommand::kDown: SetButton(cmd.a, true); clickPending_[cmd.a] = false; break;
+      case ScriptCommand::kUp: SetButton(cmd.a, false); clickPending_[cmd.a] = false; break;
+      case ScriptCommand::kClick:
+        SetPointer(cmd.b, cmd.c);
+        SetButton(cmd.a, true);
+        clickPending_[cmd.a] = true;
+        clickSeen_[cmd.a] = false;
+        break;
+      case ScriptCommand::kWheel: AddWheel(cmd.a); break;
+      case ScriptCommand::kShot: pendingShots_.push_back(cmd.name); break;
+    }
+  }
+}
+
+int HeadlessPlatform::ButtonHeld(int button) {
+  const int held = Platform::ButtonHeld(button);
+  if (held && clickPending_[button]) clickSeen_[button] = true;
+  return held;
+}
+
+// Time passes by one step: clicks the game has seen are released, and the script moves on.
+void HeadlessPlatform::Tick() {
+  if (++ticks_ > frameBudget_)
+    throw FrameBudgetExceeded("the run went past its budget of " + std::to_string(frameBudget_) +
+                              " frames and waits without ending (is the game stuck in a loop?)");
+  for (int b = 1; b <= 3; ++b)
+    if (clickPending_[b] && clickSeen_[b]) {
+      SetButton(b, false);
+      clickPending_[b] = false;
+    }
+  if (waitLeft_ > 0) --waitLeft_;
+  if (waitLeft_ == 0) {
+    if (next_ >= script_.size()) throw ScriptFinished{};
+    RunCommandsUntilWait();
+  }
+}
+
+void HeadlessPlatform::ShowFrame() {
+  ++frames_;
+  for (const std::string& name : pendingShots_) {
+    if (shotsDir_.empty()) continue;
+    std::string error;
+    const std::string path = JoinPath(shotsDir_, name + ".png");
+    if (!SavePng(path, kScreenWidth, kScreenHeight, Screen().Data(), &error)) throw std::runtime_error(error);
+    shotsWritten_.push_back(path);
+  }
+  pendingShots_.clear();
+  Tick();
+}
+
+void HeadlessPlatform::PumpInput() { Tick(); }
+
+}  // namespace pf

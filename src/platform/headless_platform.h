@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace pf {
+
+// One line of an input script.
+struct ScriptCommand {
+  enum Kind { kWait, kKey, kPointer, kDown, kUp, kClick, kWheel, kShot } kind;
+  int a = 0, b = 0, c = 0;  // wait: frames; key: code, count; pointer: x, y; down/up: button;
+                            // click: button, x, y; wheel: steps
+  std::string name;         // shot: file name without .png
+  int line = 0;
+};
+
+// Parses a script; on a bad line throws std::runtime_error naming the line and the problem.
+std::vector<ScriptCommand> ParseScript(const std::string& text, const std::string& fileName);
+
+// Thrown out of ShowFrame or PumpInput when the script has run out: the run is over.
+struct ScriptFinished {};
+// Thrown when a run shows more frames than its budget allows (a game stuck in a loop).
+struct FrameBudgetExceeded : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The platform with no window: input comes from a script, frames are counted and never
+// paced, and the frames the script marks are written as PNG screenshots.
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform(std::vector<ScriptCommand> script, std::string shotsDir, int64_t frameBudget);
+
+  void OpenScreen(bool windowed) override { windowed_ = windowed; }
+  void CloseScreen() override {}
+  void SwitchScreenMode(bool windowed) override { windowed_ = windowed; }
+  void HidePointer() override {}
+  void ShowFrame() override;
+  int ButtonHeld(int button) override;
+  void PumpInput() override;
+  void StepDelay(const DelayCounts&) override {}
+
+  int64_t FramesShown() const { return frames_; }
+  bool Windowed() const { return windowed_; }
+  const std::vector<std::string>& ShotsWritten() const { return shotsWritten_; }
+
+ private:
+  void Tick();
+  void RunCommandsUntilWait();
+
+  std::vector<ScriptCommand> script_;
+  size_t next_ = 0;
+  int64_t waitLeft_ = 0;
+  std::string shotsDir_;
+  std::vector<std::string> pendingShots_;
+  std::vector<std::string> shotsWritten_;
+  int64_t frameBudget_;
+  int64_t frames_ = 0;
+  int64_t ticks_ = 0;
+  bool windowed_ = true;
+  // Buttons pressed by 'click': released as soon as the game has seen them held.
+  std::array<bool, 4> clickPending_{};
+  std::array<bool, 4> clickSeen_{};
+};
+
+}  // namespace pf

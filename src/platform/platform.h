@@ -1,0 +1,113 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "platform/picture.h"
+
+namespace pf {
+
+// Key codes the game asks for.
+enum Key : int {
+  kKeyBackspace = 8,
+  kKeyEnter = 13,
+  kKeyEscape = 27,
+  kKeySpace = 32,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+  kKeyDelete = 46,
+  kKey0 = 48,  // '0'..'9' are 48..57
+  kKeyA = 65,  // 'A'..'Z' are 65..90
+};
+constexpr int KeyDigit(int d) { return kKey0 + d; }
+constexpr int KeyLetter(char c) { return c; }
+
+enum Button : int { kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 3 };
+
+// The five counts of the animation pause, each 0..4500.
+using DelayCounts = std::array<int, 5>;
+
+// The screen, input and timing services the game relies on. The game draws into one
+// software canvas; a backend only presents it and feeds input. One implementation opens
+// a real window (SdlPlatform), the other runs scripted and unseen (HeadlessPlatform).
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- Screen -------------------------------------------------------------------
+  // Opens the 800x600 screen as a window (windowed) or full screen. Called once at start-up.
+  virtual void OpenScreen(bool windowed) = 0;
+  // Closes the screen; pictures stay usable and the screen may be opened again.
+  virtual void CloseScreen() = 0;
+  // Closes and reopens the screen in the other mode, the system pointer hidden again.
+  // The caller has already flipped its windowed flag.
+  virtual void SwitchScreenMode(bool windowed) = 0;
+  // Hides the system pointer over the screen; the game draws its own.
+  virtual void HidePointer() = 0;
+  // Presents the canvas and paces the caller to 60 frames a second. Input that arrived
+  // meanwhile is taken in, so the frame after sees it.
+  virtual void ShowFrame() = 0;
+
+  // The back buffer every drawing call below draws into.
+  Canvas& Screen() { return canvas_; }
+  // Clears the back buffer to black.
+  void ClearFrame() { canvas_.Clear(); }
+  // Draws a picture unscaled with its top-left corner at x,y; a missing picture draws nothing.
+  void DrawPicture(const Picture* picture, int x, int y) { canvas_.DrawPicture(picture, x, y); }
+  // Draws text in white in the 8x16 font, first cell's top-left at x,y.
+  void DrawLabel(std::string_view text, int x, int y) { canvas_.DrawLabel(text, x, y); }
+  // Draws a white one-pixel line including both end pixels.
+  void DrawSegment(int x1, int y1, int x2, int y2) { canvas_.DrawSegment(x1, y1, x2, y2); }
+
+  // --- Input --------------------------------------------------------------------
+  // Presses of a key since it was last asked; asking resets its count to 0.
+  int KeyPresses(int key);
+  // Forgets every pending key press.
+  void ClearKeys() { keyCounts_.fill(0); }
+  // Pointer position in screen (logical 800x600) pixels.
+  int PointerX() const { return pointerX_; }
+  int PointerY() const { return pointerY_; }
+  // Running count of wheel steps (away from the user is +1).
+  int PointerWheel() const { return wheel_; }
+  // 1 while the button (1 left, 2 right, 3 middle) is held, else 0.
+  virtual int ButtonHeld(int button);
+  // Moves the pointer to x,y in screen pixels.
+  virtual void WarpPointer(int x, int y);
+  // Takes in waiting input without showing a frame; called by loops that wait for a
+  // button release or a key, so the window stays responsive and the wait can end.
+  virtual void PumpInput() = 0;
+  // Waits, taking in input, until the button is no longer held.
+  void WaitForRelease(int button);
+
+  // --- Timing -------------------------------------------------------------------
+  // The animation pause. No frame is shown and no input is read meanwhile.
+  virtual void StepDelay(const DelayCounts& counts) = 0;
+
+ protected:
+  // Input state fed by the backends.
+  void AddKeyPress(int key, int count = 1);
+  void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
+  void AddWheel(int steps) { wheel_ += steps; }
+  void SetButton(int button, bool held);
+  bool ButtonState(int button) const { return button >= 1 && button <= 3 && buttons_[button]; }
+
+ private:
+  Canvas canvas_;
+  std::array<int, 256> keyCounts_{};
+  std::array<bool, 4> buttons_{};
+  int pointerX_ = 400, pointerY_ = 300;
+  int wheel_ = 0;
+};
+
+// Length of the animation pause as a wall-clock time: one nanosecond for each of the
+// (c1+1)(c2+1)(c3+1)(c4+1)(c5+1) iterations of the counted loops, capped so that even
+// the largest settings cannot freeze the game.
+constexpr int64_t kStepDelayCapNanos = 250'000'000;
+int64_t StepDelayNanos(const DelayCounts& counts);
+
+}  // namespace pf

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace pf {
+
+struct Game;
+
+// A message for the player: a problem with a file, say. It is written to stderr at once
+// and shown in a box at the top of the screen for a few seconds.
+struct Notice {
+  std::string text;
+  int framesLeft = 0;
+};
+
+constexpr int kNoticeFrames = 300;  // five seconds at 60 frames a second
+
+void ShowNotice(Game& g, const std::string& text);
+// Draws the notice while it lasts; called by every screen just before the pointer.
+void DrawNotice(Game& g);
+
+}  // namespace pf

@@ -1,0 +1,32 @@
+#include "shell/pictures.h"
+
+#include "platform/files.h"
+#include "shell/catalogue.h"
+
+namespace pf {
+
+std::vector<std::string> LoadCatalogue(const std::string& dir, Pictures* pictures) {
+  std::vector<std::string> missing;
+  for (const std::string& name : CatalogueNames()) {
+    const std::string path = JoinPath(JoinPath(dir, "gfx"), name);
+    auto picture = LoadPicture(path);
+    if (!picture) missing.push_back(path);
+    pictures->gfx[name] = std::move(picture);
+  }
+  return missing;
+}
+
+FolderPictures LoadFolderPictures(const std::string& userstuffDir) {
+  FolderPictures out;
+  const std::string boardPath = JoinPath(userstuffDir, "baseboard.png");
+  out.board = LoadPicture(boardPath);
+  if (!out.board) out.missing.push_back(boardPath);
+  for (int code : CounterCodes()) {
+    const std::string path = JoinPath(userstuffDir, "chit" + std::to_string(code) + ".png");
+    out.counters[code] = LoadPicture(path);
+    if (!out.counters[code]) out.missing.push_back(path);
+  }
+  return out;
+}
+
+}  // namespace pf

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+
+namespace pf {
+
+// Every picture the game draws. Missing pictures are null and draw nothing.
+struct Pictures {
+  std::map<std::string, std::unique_ptr<Picture>> gfx;  // by file name, "pointer.png"
+  std::unique_ptr<Picture> board;                        // baseboard.png of the chosen folder
+  std::array<std::unique_ptr<Picture>, 116> counters;    // by unit code: 1..15, 101..115
+  std::array<std::unique_ptr<Picture>, 30> info;         // by scenario index 1..29
+
+  const Picture* Gfx(const std::string& name) const {
+    const auto it = gfx.find(name);
+    return it == gfx.end() ? nullptr : it->second.get();
+  }
+  // The counter picture of a unit code; null for codes that have none.
+  const Picture* Counter(int code) const {
+    return code >= 0 && code < static_cast<int>(counters.size()) ? counters[code].get() : nullptr;
+  }
+  const Picture* Info(int index) const {
+    return index >= 0 && index < static_cast<int>(info.size()) ? info[index].get() : nullptr;
+  }
+};
+
+// Loads the whole catalogue from <dir>/gfx. Returns the names of the files that could
+// not be loaded (empty when all were).
+std::vector<std::string> LoadCatalogue(const std::string& dir, Pictures* pictures);
+
+// The board and counter pictures of one scenario folder, loaded as a set so a battle
+// start can swap them in whole.
+struct FolderPictures {
+  std::unique_ptr<Picture> board;
+  std::array<std::unique_ptr<Picture>, 116> counters;
+  std::vector<std::string> missing;  // paths that could not be loaded
+};
+FolderPictures LoadFolderPictures(const std::string& userstuffDir);
+
+}  // namespace pf

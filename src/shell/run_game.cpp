@@ -1,0 +1,37 @@
+#include "shell/run_game.h"
+
+#include "platform/files.h"
+#include "shell/battle.h"
+#include "shell/front_screens.h"
+#include "shell/game.h"
+
+namespace pf {
+
+std::string Game::Path(const std::string& relative) const { return JoinPath(dir, relative); }
+
+void EndFrame(Game& g) {
+  DrawNotice(g);
+  g.platform.DrawPicture(g.pictures.Gfx("pointer.png"), g.platform.PointerX(), g.platform.PointerY());
+  g.platform.ShowFrame();
+}
+
+int RunGame(Game& g) {
+  if (!StartUp(g)) return 1;
+  NextScreen next = NextScreen::kTitle;
+  for (;;) {
+    switch (next) {
+      case NextScreen::kTitle: next = TitlePage(g); break;
+      case NextScreen::kHelp: next = HelpPage(g); break;
+      case NextScreen::kMenu: next = ScenarioMenu(g); break;
+      case NextScreen::kBattle: next = RunBattle(g); break;
+      case NextScreen::kQuit: g.platform.CloseScreen(); return 0;
+    }
+  }
+}
+
+int RunProgram(Platform& platform, const std::string& programDir) {
+  Game g(platform, programDir);
+  return RunGame(g);
+}
+
+}  // namespace pf

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace pf {
+
+class Platform;
+
+// Runs the whole program on a platform in a program folder: start-up, front screens and
+// battles, until the player leaves. Returns the process exit code.
+int RunProgram(Platform& platform, const std::string& programDir);
+
+struct Game;
+// The same on a game made by the caller, which can look at its world afterwards.
+int RunGame(Game& g);
+
+}  // namespace pf

@@ -1,0 +1,114 @@
+#include "world/world.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pf {
+
+std::array<Layer*, kLayerCount> World::FileOrderLayers() {
+  return {&UnitCodeLayer, &StrengthLayer, &StatusLayer, &FiredLayer,    &ArmorLayer,
+          &TerrainLayer,  &ShakenLayer,   &MoveLeftLayer, &MoveFullLayer, &AntiArmorLayer};
+}
+
+std::array<const Layer*, kLayerCount> World::FileOrderLayers() const {
+  return {&UnitCodeLayer, &StrengthLayer, &StatusLayer, &FiredLayer,    &ArmorLayer,
+          &TerrainLayer,  &ShakenLayer,   &MoveLeftLayer, &MoveFullLayer, &AntiArmorLayer};
+}
+
+namespace {
+
+struct LayerPair {
+  Layer World::*current;
+  Layer World::*backup;
+};
+constexpr LayerPair kPairs[] = {
+    {&World::UnitCodeLayer, &World::UnitCodeBackup}, {&World::StrengthLayer, &World::StrengthBackup},
+    {&World::StatusLayer, &World::StatusBackup},     {&World::FiredLayer, &World::FiredBackup},
+    {&World::ArmorLayer, &World::ArmorBackup},       {&World::AntiArmorLayer, &World::AntiArmorBackup},
+    {&World::TerrainLayer, &World::TerrainBackup},   {&World::ShakenLayer, &World::ShakenBackup},
+    {&World::MoveLeftLayer, &World::MoveLeftBackup}, {&World::MoveFullLayer, &World::MoveFullBackup},
+};
+
+// Copies rows 0..565 of every column: the control-bar rows are never part of a snapshot.
+void CopyBoardRows(const Layer& from, Layer& to) {
+  for (int x = 0; x < kLayerWidth; ++x)
+    std::memcpy(to.Column(x), from.Column(x), sizeof(int32_t) * (kBoardBottom + 1));
+}
+
+class Hasher {
+ public:
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n >= 8) {
+      uint64_t v;
+      std::memcpy(&v, p, 8);
+      Mix(v);
+      p += 8;
+      n -= 8;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    Mix(tail ^ (static_cast<uint64_t>(n) << 56));
+  }
+  void Int(int64_t v) { Mix(static_cast<uint64_t>(v)); }
+  void Text(const std::string& s) {
+    Int(static_cast<int64_t>(s.size()));
+    Bytes(s.data(), s.size());
+  }
+  uint64_t Digest() const {
+    uint64_t h = h_;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+  }
+
+ private:
+  void Mix(uint64_t v) {
+    v *= 0x9E3779B97F4A7C15ULL;
+    v ^= v >> 29;
+    h_ = (h_ ^ v) * 0x100000001B3ULL + 0x7F4A7C159E3779B9ULL;
+    h_ ^= h_ >> 31;
+  }
+  uint64_t h_ = 0x6A09E667F3BCC909ULL;
+};
+
+}  // namespace
+
+void TakeSnapshot(World& w) {
+  for (const LayerPair& p : kPairs) CopyBoardRows(w.*p.current, w.*p.backup);
+  w.PlayerAttackResultBackup = w.PlayerAttackResult;
+  w.CpuHitsBackup = w.CpuHits;
+  w.HitsSoFarBackup = w.HitsSoFar;
+}
+
+void RestoreSnapshot(World& w) {
+  for (const LayerPair& p : kPairs) CopyBoardRows(w.*p.backup, w.*p.current);
+  w.PlayerAttackResult = w.PlayerAttackResultBackup;
+  w.CpuHits = w.CpuHitsBackup;
+  w.HitsSoFar = w.HitsSoFarBackup;
+}
+
+uint64_t StateHash(const World& w) {
+  Hasher h;
+  for (const LayerPair& p : kPairs) {
+    h.Bytes((w.*p.current).Data(), sizeof(int32_t) * kLayerCells);
+    h.Bytes((w.*p.backup).Data(), sizeof(int32_t) * kLayerCells);
+  }
+  h.Bytes(w.LinePoints.data(), sizeof w.LinePoints);
+  h.Bytes(w.AttackLog.data(), sizeof w.AttackLog);
+  h.Bytes(w.TurnTable.data(), sizeof w.TurnTable);
+  for (const std::string& n : w.FriendlyNames) h.Text(n);
+  for (const std::string& n : w.EnemyNames) h.Text(n);
+  h.Text(w.NameBuffer);
+  for (const std::string& n : w.MenuLabels) h.Text(n);
+#define PF_HASH_SCALAR(name, initial) h.Int(w.name);
+  PF_WORLD_SCALARS(PF_HASH_SCALAR)
+#undef PF_HASH_SCALAR
+  h.Int(w.rng.State());
+  return h.Digest();
+}
+
+}  // namespace pf

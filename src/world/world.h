@@ -1,0 +1,127 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rng.h"
+
+namespace pf {
+
+constexpr int kLayerWidth = 800;
+constexpr int kLayerHeight = 600;
+constexpr int kLayerCells = kLayerWidth * kLayerHeight;
+// The battle map is rows 0..565; rows 566..599 lie under the control bar.
+constexpr int kBoardBottom = 565;
+
+// One per-pixel integer layer, stored x-major (x * 600 + y) so that the game's
+// x-outer, y-inner scans walk memory in order.
+class Layer {
+ public:
+  Layer() : cells_(kLayerCells, 0) {}
+  static bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kLayerWidth && y < kLayerHeight; }
+  // Cells known to be inside.
+  int32_t& at(int x, int y) { return cells_[x * kLayerHeight + y]; }
+  int32_t at(int x, int y) const { return cells_[x * kLayerHeight + y]; }
+  // Any cell: outside the layer reads 0 and writes are dropped.
+  int32_t get(int x, int y) const { return Inside(x, y) ? at(x, y) : 0; }
+  void set(int x, int y, int32_t v) {
+    if (Inside(x, y)) at(x, y) = v;
+  }
+  int32_t* Column(int x) { return &cells_[x * kLayerHeight]; }
+  const int32_t* Column(int x) const { return &cells_[x * kLayerHeight]; }
+  int32_t* Data() { return cells_.data(); }
+  const int32_t* Data() const { return cells_.data(); }
+  void Fill(int32_t v) { std::fill(cells_.begin(), cells_.end(), v); }
+  bool operator==(const Layer& o) const { return cells_ == o.cells_; }
+
+ private:
+  std::vector<int32_t> cells_;
+};
+
+// Unit codes: friendly 1..98 (1 is the HQ), computer 100..116.
+inline bool IsFriendlyCode(int32_t code) { return code >= 1 && code <= 98; }
+inline bool IsEnemyCode(int32_t code) { return code >= 100 && code <= 116; }
+
+constexpr int kNameLength = 22;
+constexpr int kNamesPerSide = 15;
+constexpr int kLayerCount = 10;
+
+// Every scalar of the world, with its value when the program starts.
+#define PF_WORLD_SCALARS(X)                                                                    \
+  X(ScenarioIndex, 0) X(WindowedMode, 1) X(ShowSteps, 0)                                     \
+  X(DelayCount1, 0) X(DelayCount2, 0) X(DelayCount3, 0) X(DelayCount4, 0) X(DelayCount5, 0)  \
+  X(HqRadius, 100) X(HqBonus, 35) X(ActiveHqRadius, 100)                                     \
+  X(SelX, 0) X(SelY, 0) X(SelCode, 0) X(MoveMode, 0)                                         \
+  X(PickX, 0) X(PickY, 0) X(PickCode, 0) X(TargetX, 0) X(TargetY, 0) X(TargetCode, 0)        \
+  X(SelHqBonus, 0) X(SelTem, 0) X(SelTerrainPenalty, 0) X(SelTerrainKnown, 0)                \
+  X(DieWhite1, 1) X(DieWhite2, 6) X(DieRed1, 4) X(DieRed2, 3)                                \
+  X(PlayerAttackResult, 0) X(CpuHits, 0) X(HitsSoFar, 0)                                     \
+  X(PlayerAttackResultBackup, 0) X(CpuHitsBackup, 0) X(HitsSoFarBackup, 0)                   \
+  X(LosWasBad, 0) X(LastAttackMissed, 0) X(LastAttackOutcome, 0) X(LastHitX, 0) X(LastHitY, 0) \
+  X(Score, 0) X(ScoreLastTurn, 0) X(BalanceTotal, 0) X(FriendlyTotal, 0) X(EnemyTotal, 0)    \
+  X(FriendlyTopTurns, 0) X(EnemyTopTurns, 0) X(TurnNumber, 0) X(TurnJustEnded, 0)            \
+  X(ResultsPage, 0) X(ResultsPickRow, 0) X(ResultsPickPage, 0) X(ShowPickedAttack, 0)        \
+  X(EndTurnLit, 0) X(SavedLit, 0) X(LoadedLit, 0) X(ShowUnitMarks, 0) X(ShowHqSquare, 0)     \
+  X(ObjectivesHeld, 0) X(EnemyObjectivesHeld, 0)                                             \
+  X(FriendlyUnits, 0) X(FriendlyStrength, 0) X(FriendlyArmoredUnits, 0) X(FriendlyArmor, 0)  \
+  X(FriendlyAntiArmorUnits, 0) X(FriendlyAntiArmor, 0)                                       \
+  X(EnemyUnits, 0) X(EnemyStrength, 0) X(EnemyArmoredUnits, 0) X(EnemyArmor, 0)              \
+  X(EnemyAntiArmorUnits, 0) X(EnemyAntiArmor, 0)                                             \
+  X(FriendlyUnitsLast, 0) X(FriendlyStrengthLast, 0) X(FriendlyArmoredUnitsLast, 0)          \
+  X(FriendlyArmorLast, 0) X(FriendlyAntiArmorUnitsLast, 0) X(FriendlyAntiArmorLast, 0)       \
+  X(EnemyUnitsLast, 0) X(EnemyStrengthLast, 0) X(EnemyArmoredUnitsLast, 0)                   \
+  X(EnemyArmorLast, 0) X(EnemyAntiArmorUnitsLast, 0) X(EnemyAntiArmorLast, 0)                \
+  X(LinePointCount, 0) X(LineX1, 0) X(LineY1, 0) X(LineX2, 0) X(LineY2, 0)                   \
+  X(AttackLogRow, 0)                                                                         \
+  X(AttackerX, 0) X(AttackerY, 0) X(AttackerCode, 0)                                         \
+  X(FireMode, 0) X(HitFlag, 0) X(DefenderTem, 0) X(OpportunityRoll, 0)                       \
+  X(MoverX, 0) X(MoverY, 0) X(MoverCode, 0) X(FireRange, 0)                                  \
+  X(LosBlocked, 0) X(LineReversed, 0)                                                        \
+  X(PrevPickX, 0) X(PrevPickY, 0) X(PickBeforePrev, 0)                                       \
+  X(PromptX, 0) X(PromptY, 0) X(PromptChoice, 0) X(TargetTem, 0)                             \
+  X(LastWheel, 0) X(MoveBudget, 0)                                                           \
+  X(EditorTab, 0) X(EditorItem, 0) X(PlaceX, 0) X(PlaceY, 0)                                 \
+  X(TitleClicked, 0)
+
+// The whole state of the game: layers, their backups, tables, names and scalars.
+struct World {
+  // Current layers.
+  Layer UnitCodeLayer, StrengthLayer, StatusLayer, FiredLayer, ArmorLayer, AntiArmorLayer, TerrainLayer,
+      ShakenLayer, MoveLeftLayer, MoveFullLayer;
+  // Their snapshot, written only by TakeSnapshot.
+  Layer UnitCodeBackup, StrengthBackup, StatusBackup, FiredBackup, ArmorBackup, AntiArmorBackup, TerrainBackup,
+      ShakenBackup, MoveLeftBackup, MoveFullBackup;
+
+  std::array<std::array<int32_t, 7>, 820> LinePoints{};
+  std::array<std::array<int32_t, 50>, 350> AttackLog{};
+  std::array<std::array<int32_t, 5>, 5> TurnTable{};
+
+  std::array<std::string, kNamesPerSide> FriendlyNames;  // codes 1..15
+  std::array<std::string, kNamesPerSide> EnemyNames;     // codes 101..115
+  std::string NameBuffer;                                // the editor's name being typed
+  std::array<std::string, 10> MenuLabels;
+  bool MenuLabelsSet = false;
+
+#define PF_DECLARE_SCALAR(name, initial) int32_t name = initial;
+  PF_WORLD_SCALARS(PF_DECLARE_SCALAR)
+#undef PF_DECLARE_SCALAR
+
+  Rng rng;
+
+  // The ten layers in the order the scenario and saved-game files hold them.
+  std::array<Layer*, kLayerCount> FileOrderLayers();
+  std::array<const Layer*, kLayerCount> FileOrderLayers() const;
+};
+
+// Copies the ten current layers (rows 0..565) and the three attack-result scalars into
+// their backups: take-back returns to this point.
+void TakeSnapshot(World& w);
+// The reverse copy over the same area.
+void RestoreSnapshot(World& w);
+
+// A 64-bit digest of everything that defines the game: layers, backups, tables, names,
+// scalars and the generator state. Two runs that agree on it are the same game.
+uint64_t StateHash(const World& w);
+
+}  // namespace pf

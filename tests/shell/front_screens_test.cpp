@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "../support/program_folder.h"
+#include "shell/front_screens.h"
+
+namespace pf {
+namespace {
+
+using test::ProgramFolder;
+using test::ScriptedRun;
+
+TEST(MenuEntries, PointsMapToEntriesWithGapsBetweenRowsAndColumns) {
+  struct Case { int x, y, entry; };
+  const Case cases[] = {
+      {41, 96, 1},   {239, 109, 1}, {40, 100, -1},  {240, 100, -1}, {50, 110, -1}, {50, 111, 2},
+      {50, 229, 9},  {50, 230, -1}, {50, 231, 0},   {239, 244, 0},  {50, 245, -1}, {241, 96, 11},
+      {439, 229, 19}, {441, 96, 21}, {639, 229, 29}, {640, 229, -1}, {250, 235, -1}, {0, 0, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MenuEntryAt(c.x, c.y), c.entry) << c.x << "," << c.y;
+}
+
+TEST(MenuLabels, ShortFilesRepeatTheirLastLineAndLongOnesStopAtTen) {
+  auto labels = [](const std::string& text) { return MenuLabelsFromFile(std::vector<uint8_t>(text.begin(), text.end())); };
+  EXPECT_EQ(labels("a\r\nb\n"), (std::vector<std::string>{"a", "b", "b", "b", "b", "b", "b", "b", "b", "b"}));
+  EXPECT_EQ(labels(""), std::vector<std::string>(10, ""));
+  EXPECT_EQ(labels("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n")[9], "10");
+}
+
+// A scenario world with one unit of each side and recognisable values.
+std::unique_ptr<World> SampleScenario(int marker) {
+  auto w = std::make_unique<World>();
+  w->UnitCodeLayer.at(100, 100) = 1;
+  w->StrengthLayer.at(100, 100) = marker;
+  w->MoveLeftLayer.at(100, 100) = 120;
+  w->MoveFullLayer.at(100, 100) = 5;  // the battle start replaces it with the move left
+  w->UnitCodeLayer.at(700, 500) = 101;
+  w->TerrainLayer.at(300, 300) = 204;
+  w->HqRadius = 90;
+  w->HqBonus = 20;
+  w->FriendlyNames[0] = "Headquarter" "Strength = ";
+  return w;
+}
+
+class FrontScreens : public ::testing::Test {
+ protected:
+  FrontScreens() : folder_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+    folder_.AddScenario(1, *SampleScenario(11));
+    folder_.AddScenario(23, *SampleScenario(23));
+  }
+  ProgramFolder folder_;
+};
+
+TEST_F(FrontScreens, ClickOnAnEntryStartsItsScenario) {
+  ScriptedRun run(folder_.Dir(), "key Enter\nwait 2\nclick left 500 131\nwait 3\n");  // third column, row 2
+  EXPECT_EQ(run.world().ScenarioIndex, 23);
+  EXPECT_EQ(run.world().StrengthLayer.at(100, 100), 23);
+}
+
+TEST_F(FrontScreens, ClickBetweenRowsChoosesNothing) {
+  ScriptedRun run(folder_.Dir(), "key Enter\nwait 2\nclick left 100 110\nwait 3\n");
+  EXPECT_EQ(run.world().ScenarioIndex, 0);
+  EXPECT_EQ(run.world().UnitCodeLayer.at(100, 100), 0);
+}
+
+TEST_F(FrontScreens, DigitKeysChooseAndTheHighestDigitPressedWins) {
+  ScriptedRun run(folder_.Dir(), "key Enter\nwait 2\nkey 1\nkey 0\nwait 3\n");
+  EXPECT_EQ(run.world().ScenarioIndex, 1);  // "0" is tested before "1".."9"
+  ScriptedRun user(folder_.Dir(), "key Enter\nwait 2\nkey 0\nwait 3\n");
+  EXPECT_EQ(user.world().ScenarioIndex, kUserFolderIndex);
+  EXPECT_EQ(user.world().LoadedLit, 1);
+}
+
+TEST_F(FrontScreens, ScenarioLoadFillsTheWorldAndKeepsThePreviousBattleInTheBackups) {
+  ScriptedRun run(folder_.Dir(), "key Enter\nwait 2\nkey 1\nwait 3\n");
+  const World& w = run.world();
+  EXPECT_EQ(w.UnitCodeLayer.at(100, 100), 1);
+  EXPECT_EQ(w.UnitCodeLayer.at(700, 500), 101);
+  EXPECT_EQ(w.TerrainLayer.at(300, 300), 204);
+  EXPECT_EQ(w.MoveFullLayer.at(100, 100), 120);
+  EXPECT_EQ(w.UnitCodeBackup.at(100, 100), 0);  // the snapshot was taken before the file
+  EXPECT_EQ(w.HqRadius, 90);
+  EXPECT_EQ(w.HqBonus, 20);
+  EXPECT_EQ(w.ActiveHqRadius, 100);
+  EXPECT_EQ(w.FriendlyNames[0], "HeadquarterStrength = ");
+  EXPECT_EQ((std::array{w.DieWhite1, w.DieWhite2, w.DieRed1, w.DieRed2}), (std::array{1, 6, 4, 3}));
+  EXPECT_EQ(w.LoadedLit, 1);
+  Rng expected;  // two discarded draws at the battle start, none before
+  expected.Skip(4);
+  EXPECT_EQ(w.rng.State(), expected.State());
+}
+
+TEST_F(FrontScreens, LeavingWithYReturnsToTheTitleAndTheSameScenarioReloadsWhole) {
+  ScriptedRun run(folder_.Dir(),
+                  "key Enter\nwait 2\nkey 1\nwait 3\nkey Escape\nwait 2\nkey N\nwait 2\n"
+                  "key Escape\nwait 2\nkey Y\nwait 2\nkey Enter\nwait 2\nkey 1\nwait 2\n");
+  EXPECT_EQ(run.world().ScenarioIndex, 1);
+  EXPECT_EQ(run.world().UnitCodeBackup.at(100, 100), 1);  // the previous battle, snapshotted by the reload
+  EXPECT_EQ(run.world().UnitCodeLayer.at(100, 100), 1);
+}
+
+TEST_F(FrontScreens, ClickedTitlePassesStraightToTheMenuLaterButHelpClearsIt) {
+  ScriptedRun clicked(folder_.Dir(), "click left 5 5\nwait 2\nkey 1\nwait 2\nkey Escape\nwait 1\nkey Y\nwait 2\n");
+  EXPECT_EQ(clicked.world().TitleClicked, 1);
+  EXPECT_FALSE(clicked.quit);
+  ScriptedRun quits(folder_.Dir(), "click left 5 5\nwait 2\nkey 1\nwait 2\nkey Escape\nwait 1\nkey Y\nwait 2\nkey Escape\nwait 2\n");
+  EXPECT_TRUE(quits.quit);  // the Escape reached the menu, not the title
+  ScriptedRun help(folder_.Dir(), "key H\nwait 2\nkey Enter\nwait 2\nkey Escape\nwait 2\n");
+  EXPECT_EQ(help.world().TitleClicked, 0);
+  EXPECT_TRUE(help.quit);
+  EXPECT_EQ(help.exitCode, 0);
+}
+
+TEST_F(FrontScreens, BrokenScenarioFileLeavesWorldAsItWasAndSaysWhy) {
+  std::vector<uint8_t> bytes = EncodeScenario(*SampleScenario(5));
+  bytes.resize(bytes.size() - 100);
+  test::WriteBytes(folder_.Path("modules/module2/userstuff/savedata.dat"), bytes);
+  struct Case { int key; const char* file; const char* problem; };
+  const Case cases[] = {{2, "module2/userstuff/savedata.dat", "unit names"},
+                        {3, "module3/userstuff/savedata.dat", "cannot open"}};
+  for (const Case& c : cases) {
+    // Play scenario 1 first, leave, then choose the broken one.
+    const std::string script = "key Enter\nwait 2\nkey 1\nwait 2\nkey Escape\nwait 1\nkey Y\nwait 2\nkey Enter\nwait 2\n";
+    ScriptedRun before(folder_.Dir(), script);
+    ScriptedRun run(folder_.Dir(), script + "key " + std::to_string(c.key) + "\nwait 3\n");
+    EXPECT_EQ(StateHash(run.world()), StateHash(before.world()));
+    EXPECT_NE(run.game.notice.text.find(c.file), std::string::npos) << run.game.notice.text;
+    EXPECT_NE(run.game.notice.text.find(c.problem), std::string::npos) << run.game.notice.text;
+  }
+}
+
+TEST(StartUp, MissingPicturesAreAllNamedAndTheProgramStops) {
+  ProgramFolder folder("missing_pictures");
+  std::filesystem::remove(folder.Path("gfx/title1.png"));
+  std::filesystem::remove(folder.Path("gfx/redsix.png"));
+  ::testing::internal::CaptureStderr();
+  ScriptedRun run(folder.Dir(), "wait 1\n");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(err.find("gfx/title1.png"), std::string::npos) << err;
+  EXPECT_NE(err.find("gfx/redsix.png"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace pf

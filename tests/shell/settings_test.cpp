@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "shell/settings.h"
+
+namespace pf {
+namespace {
+
+Settings Parse(const std::string& text) { return ParseSettings(std::vector<uint8_t>(text.begin(), text.end()), "values.txt"); }
+
+TEST(Settings, LastCharacterOfEachLineCounts) {
+  const Settings s = Parse("delay 7\r\n0\nx\n\n9\nmode N\nignored 5\n");
+  EXPECT_TRUE(s.problem.empty()) << s.problem;
+  EXPECT_EQ(s.delay, (DelayCounts{3500, 0, 0, 0, 4500}));
+  EXPECT_FALSE(s.windowed);
+  EXPECT_TRUE(Parse("1\n2\n3\n4\n5\nY").windowed);  // no line end after the last line
+}
+
+TEST(Settings, UnusableFilesOpenAWindowWithoutDelay) {
+  for (const char* text : {"", "1\n2\n3\n4\n5\n", "1\n2\n3\n4\n5\nX\n", "1\n2\n3\n4\n5\n\n", "9\n9\n9\n9\n9\ny\n"}) {
+    const Settings s = Parse(text);
+    EXPECT_TRUE(s.windowed) << text;
+    EXPECT_EQ(s.delay, (DelayCounts{0, 0, 0, 0, 0})) << text;
+    EXPECT_NE(s.problem.find("values.txt"), std::string::npos) << text;
+  }
+  const Settings missing = ReadSettings("/nonexistent/values.txt");
+  EXPECT_TRUE(missing.windowed);
+  EXPECT_NE(missing.problem.find("/nonexistent/values.txt"), std::string::npos);
+}
+
+TEST(StepDelay, LengthGrowsWithTheCountsAndIsCapped) {
+  EXPECT_EQ(StepDelayNanos({0, 0, 0, 0, 0}), 1);  // a single empty iteration
+  EXPECT_EQ(StepDelayNanos({500, 0, 0, 0, 0}), 501);
+  EXPECT_EQ(StepDelayNanos({500, 1000, 0, 0, 0}), 501 * 1001);
+  EXPECT_EQ(StepDelayNanos({4500, 4500, 4500, 4500, 4500}), kStepDelayCapNanos);
+}
+
+}  // namespace
+}  // namespace pf

@@ -1,0 +1,43 @@
+#include "replay.h"
+
+#include <stdexcept>
+
+#include "platform/files.h"
+#include "platform/headless_platform.h"
+#include "shell/game.h"
+#include "shell/run_game.h"
+
+namespace pf {
+
+ReplayResult RunReplay(const std::string& scriptPath, const std::string& programDir, const std::string& shotsDir,
+                       int64_t frameBudget) {
+  ReplayResult result;
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(scriptPath, &bytes, &result.error)) return result;
+  std::vector<ScriptCommand> script;
+  try {
+    script = ParseScript(std::string(bytes.begin(), bytes.end()), scriptPath);
+  } catch (const std::runtime_error& e) {
+    result.error = e.what();
+    return result;
+  }
+  HeadlessPlatform platform(std::move(script), shotsDir, frameBudget);
+  Game game(platform, programDir);
+  try {
+    if (RunGame(game) != 0) {
+      result.error = "the game could not start in " + programDir;
+      return result;
+    }
+  } catch (const ScriptFinished&) {
+    // The script ran out: the normal end of a replay.
+  } catch (const std::runtime_error& e) {
+    result.error = e.what();
+    return result;
+  }
+  result.ok = true;
+  result.frames = platform.FramesShown();
+  result.stateHash = StateHash(game.world);
+  return result;
+}
+
+}  // namespace pf

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pf {
+
+struct ReplayResult {
+  bool ok = false;
+  std::string error;   // why the run failed, when it did
+  int64_t frames = 0;  // frames shown
+  uint64_t stateHash = 0;
+};
+
+constexpr int64_t kDefaultFrameBudget = 200000;
+
+// Plays the game in programDir from start-up with the scripted input in scriptPath,
+// writing the screenshots the script asks for into shotsDir (none when empty).
+ReplayResult RunReplay(const std::string& scriptPath, const std::string& programDir, const std::string& shotsDir,
+                       int64_t frameBudget = kDefaultFrameBudget);
+
+}  // namespace pf
