@@ -1,6 +1,6 @@
 #include "shell/battle.h"
 
-#include "shell/game.h"
+#include "world/game.h"
 
 namespace pf {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/files.h"
-#include "shell/catalogue.h"
-#include "shell/game.h"
-#include "shell/notice.h"
+#include "world/catalogue.h"
+#include "world/game.h"
+#include "world/notice.h"
 
 namespace pf {
 

@@ -4,8 +4,8 @@
 
 #include "platform/files.h"
 #include "shell/battle_start.h"
-#include "shell/catalogue.h"
-#include "shell/game.h"
+#include "world/catalogue.h"
+#include "world/game.h"
 #include "shell/settings.h"
 
 namespace pf {

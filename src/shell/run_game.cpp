@@ -3,17 +3,9 @@
 #include "platform/files.h"
 #include "shell/battle.h"
 #include "shell/front_screens.h"
-#include "shell/game.h"
+#include "world/game.h"
 
 namespace pf {
-
-std::string Game::Path(const std::string& relative) const { return JoinPath(dir, relative); }
-
-void EndFrame(Game& g) {
-  DrawNotice(g);
-  g.platform.DrawPicture(g.pictures.Gfx("pointer.png"), g.platform.PointerX(), g.platform.PointerY());
-  g.platform.ShowFrame();
-}
 
 int RunGame(Game& g) {
   if (!StartUp(g)) return 1;

@@ -6,8 +6,8 @@
 #include "platform/files.h"
 #include "platform/headless_platform.h"
 #include "platform/picture.h"
-#include "shell/catalogue.h"
-#include "shell/game.h"
+#include "world/catalogue.h"
+#include "world/game.h"
 #include "shell/run_game.h"
 #include "world/scenario_file.h"
 

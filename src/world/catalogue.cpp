@@ -1,4 +1,4 @@
-#include "shell/catalogue.h"
+#include "world/catalogue.h"
 
 namespace pf {
 

@@ -1,9 +1,9 @@
-#include "shell/notice.h"
+#include "world/notice.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "shell/game.h"
+#include "world/game.h"
 
 namespace pf {
 

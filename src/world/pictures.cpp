@@ -1,7 +1,7 @@
-#include "shell/pictures.h"
+#include "world/pictures.h"
 
 #include "platform/files.h"
-#include "shell/catalogue.h"
+#include "world/catalogue.h"
 
 namespace pf {
 
