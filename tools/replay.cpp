@@ -4,7 +4,7 @@
 
 #include "platform/files.h"
 #include "platform/headless_platform.h"
-#include "shell/game.h"
+#include "world/game.h"
 #include "shell/run_game.h"
 
 namespace pf {
