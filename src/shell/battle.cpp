@@ -1,25 +1,167 @@
 #include "shell/battle.h"
 
+#include <string>
+#include <vector>
+
+#include "board/draw_board.h"
+#include "board/selection.h"
+#include "shell/score.h"
 #include "world/game.h"
 
 namespace pf {
 
 namespace {
 
-// The board picture and every counter anchored where it can be drawn whole.
-void DrawBattleView(Game& g) {
-  Platform& p = g.platform;
+bool Inside(const Platform& p, int x0, int y0, int x1, int y1) {
+  return p.PointerX() >= x0 && p.PointerX() <= x1 && p.PointerY() >= y0 && p.PointerY() <= y1;
+}
+
+// A control-bar button acts once it has been pressed inside its area and let go.
+bool ButtonClicked(Platform& p, int button, int x0, int y0, int x1, int y1) {
+  if (!p.ButtonHeld(button) || !Inside(p, x0, y0, x1, y1)) return false;
+  p.WaitForRelease(button);
+  return true;
+}
+
+void ClearAttackLog(World& w) {
+  for (auto& row : w.AttackLog)
+    for (int col = 0; col <= 40; ++col) row[col] = 0;
+}
+
+// The line of the attack picked on the results pages, and a square around its defender.
+void DrawPickedAttack(Game& g) {
   const World& w = g.world;
-  p.ClearFrame();
-  p.DrawPicture(g.pictures.board.get(), 0, 0);
-  for (int x = 0; x <= 774; ++x) {
-    const int32_t* codes = w.UnitCodeLayer.Column(x);
-    for (int y = 0; y <= 541; ++y)
-      if (codes[y] != 0) p.DrawPicture(g.pictures.Counter(codes[y]), x, y);
+  const int64_t row = int64_t{w.ResultsPickRow} + 17 * (int64_t{w.ResultsPickPage} - 1);
+  if (row < 0 || row >= static_cast<int64_t>(w.AttackLog.size())) return;
+  const auto& log = w.AttackLog[row];
+  const int x1 = log[30], y1 = log[31], x2 = log[32], y2 = log[33];
+  Platform& p = g.platform;
+  p.DrawSegment(x1, y1, x2, y2);
+  p.DrawSegment(x1 - 13, y1 - 13, x1 + 11, y1 - 13);
+  p.DrawSegment(x1 + 11, y1 - 13, x1 + 11, y1 + 11);
+  p.DrawSegment(x1 - 13, y1 - 13, x1 - 13, y1 + 11);
+  p.DrawSegment(x1 - 13, y1 + 11, x1 + 11, y1 + 11);
+}
+
+void DrawControlButtons(Game& g) {
+  const World& w = g.world;
+  Platform& p = g.platform;
+  const Pictures& pics = g.pictures;
+  p.DrawPicture(pics.Gfx(w.EndTurnLit ? "endturn2.png" : "endturn.png"), 735, 570);
+  p.DrawPicture(pics.Gfx(w.SavedLit ? "saved2.png" : "saved.png"), 645, 570);
+  p.DrawPicture(pics.Gfx(w.LoadedLit ? "loaded2.png" : "loaded.png"), 690, 570);
+  p.DrawPicture(pics.Gfx("arrow.png"), 490, 570);
+}
+
+const Picture* DieFace(const Game& g, int32_t value, bool red) {
+  static const char* const kFaces[] = {"one", "two", "three", "four", "five", "six"};
+  if (value < 1 || value > 6) return nullptr;
+  return g.pictures.Gfx(std::string(red ? "red" : "") + kFaces[value - 1] + ".png");
+}
+
+void DrawDice(Game& g) {
+  const World& w = g.world;
+  Platform& p = g.platform;
+  p.DrawPicture(DieFace(g, w.DieWhite1, false), 520, 570);
+  p.DrawPicture(DieFace(g, w.DieWhite2, false), 550, 570);
+  p.DrawPicture(DieFace(g, w.DieRed1, true), 580, 570);
+  p.DrawPicture(DieFace(g, w.DieRed2, true), 610, 570);
+}
+
+// Key U: which friendly units have moved, fired, both or neither.
+void DrawUnitMarks(Game& g) {
+  const World& w = g.world;
+  Platform& p = g.platform;
+  const Picture* moved = g.pictures.Gfx("qindy.png");
+  const Picture* fired = g.pictures.Gfx("qindy2.png");
+  const Picture* both = g.pictures.Gfx("qindy3.png");
+  const Picture* neither = g.pictures.Gfx("qindy0.png");
+  for (int x = 0; x < kLayerWidth; ++x)
+    for (int y = 0; y <= 564; ++y) {
+      const int32_t code = w.UnitCodeLayer.at(x, y);
+      if (!IsFriendlyCode(code)) continue;
+      const bool hasMoved = w.MoveLeftLayer.at(x, y) < w.MoveFullLayer.at(x, y);
+      const bool hasFired = w.FiredLayer.at(x, y) == 1;
+      if (hasMoved) p.DrawPicture(moved, x, y);
+      if (hasFired) p.DrawPicture(fired, x, y);
+      if (hasMoved && hasFired) p.DrawPicture(both, x, y);
+      if (!hasMoved && w.FiredLayer.at(x, y) == 0) p.DrawPicture(neither, x, y);
+    }
+}
+
+// Arrow keys: a candidate from a scan becomes the selection only when it is of the side asked for.
+void ArrowKey(World& w, void (*scan)(World&), bool friendlySide) {
+  w.PickX = w.SelX;
+  w.PickY = w.SelY;
+  w.PickCode = w.SelCode;
+  scan(w);
+  if (friendlySide ? IsFriendlyCode(w.PickCode) : IsEnemyCode(w.PickCode)) {
+    w.SelX = w.PickX;
+    w.SelY = w.PickY;
+    w.SelCode = w.PickCode;
   }
+  w.SelTerrainKnown = 0;
 }
 
 }  // namespace
+
+std::vector<ResultLine> ResultMessages(const World& w) {
+  std::vector<ResultLine> lines;
+  const std::string hits = "HITs SoFar=" + std::to_string(w.HitsSoFar);
+  const int32_t result = w.PlayerAttackResult, cpu = w.CpuHits, los = w.LosWasBad;
+  if (result == 1 && cpu == 0) {
+    lines.push_back({570, hits});
+    lines.push_back({582, "....HIT....."});
+  }
+  if (result == 0 && cpu == 0 && w.HitsSoFar == 0 && los == 0) lines.push_back({570, "NoResultYet#"});
+  if (result == 0 && cpu == 0 && los == 1) lines.push_back({570, "LOS Was Bad#"});
+  if (cpu >= 1) lines.push_back({570, "CPU HITs=" + std::to_string(cpu)});
+  if (w.HitsSoFar >= 1 && result == 0 && cpu == 0 && los == 0) {
+    lines.push_back({570, hits});
+    lines.push_back({582, w.LastAttackMissed == 0 ? "....HIT....." : "....MISS...."});
+  }
+  if (result == 2 && cpu == 0 && los == 0) {
+    lines.push_back({570, hits});
+    if (w.LastAttackMissed == 1) lines.push_back({582, "....MISS...."});
+  }
+  return lines;
+}
+
+void TakeBack(World& w) {
+  RestoreSnapshot(w);
+  if (w.TurnJustEnded == 1) {
+    --w.TurnNumber;
+    CountForces(w);
+    ComputeScore(w);
+    if (w.Score == -100) --w.EnemyTopTurns;
+    if (w.Score == 100) --w.FriendlyTopTurns;
+    for (int32_t* last :
+         {&w.FriendlyUnitsLast, &w.FriendlyStrengthLast, &w.FriendlyArmoredUnitsLast, &w.FriendlyArmorLast,
+          &w.FriendlyAntiArmorUnitsLast, &w.FriendlyAntiArmorLast, &w.EnemyUnitsLast, &w.EnemyStrengthLast,
+          &w.EnemyArmoredUnitsLast, &w.EnemyArmorLast, &w.EnemyAntiArmorUnitsLast, &w.EnemyAntiArmorLast,
+          &w.ScoreLastTurn})
+      *last = 0;
+  }
+  w.TurnJustEnded = 0;
+  w.SelX = w.SelY = w.SelCode = 0;
+  w.TargetX = w.TargetY = w.TargetCode = 0;
+  w.LastHitX = w.LastHitY = 0;
+}
+
+void EndTurn(Game& g) {
+  World& w = g.world;
+  ClearAttackLog(w);
+  for (int x = 0; x < kLayerWidth; ++x)
+    for (int y = 0; y < kLayerHeight; ++y) {
+      const int32_t code = w.UnitCodeLayer.at(x, y);
+      if (code >= 100 || code == 0) w.MoveFullLayer.at(x, y) = 0;
+      if (code >= 1 && code <= 98) w.MoveLeftLayer.at(x, y) = w.MoveFullLayer.at(x, y);
+    }
+  // The computer's turn joins here once it exists.
+  g.platform.ClearKeys();
+  w.SelTerrainKnown = 0;
+  ++w.TurnNumber;
+}
 
 bool AskLeaveGame(Game& g) {
   Platform& p = g.platform;
@@ -33,14 +175,96 @@ bool AskLeaveGame(Game& g) {
   }
 }
 
+void BattleFrame(Game& g) {
+  World& w = g.world;
+  Platform& p = g.platform;
+
+  if (w.AttackLogRow > 200) w.AttackLogRow = 200;
+  // The results pages open here once they exist.
+  if (p.KeyPresses(kKeySpace)) w.ResultsPage = w.ResultsPickPage;
+  if (p.KeyPresses(KeyLetter('K'))) {
+    w.ShowPickedAttack = w.ResultsPickRow = w.ResultsPickPage = w.ResultsPage = 0;
+    ClearAttackLog(w);
+  }
+  w.ActiveHqRadius = w.HqRadius;
+  p.KeyPresses(KeyLetter('E'));  // the scenario editor opens here once it exists
+  if (p.KeyPresses(KeyLetter('Z'))) {
+    w.WindowedMode ^= 1;
+    p.SwitchScreenMode(w.WindowedMode == 1);
+  }
+  if (p.KeyPresses(KeyLetter('R'))) w.ShowHqSquare ^= 1;
+  if (p.KeyPresses(KeyLetter('U'))) w.ShowUnitMarks ^= 1;
+  if (p.KeyPresses(KeyLetter('Y'))) w.ShowSteps = 1;
+  if (p.KeyPresses(KeyLetter('N'))) w.ShowSteps = 0;
+
+  // Every frame uses up one draw, so the dice depend on the player's timing.
+  w.rng.RollRange(p.PointerX() + 17, p.PointerY() + 25);
+  if (w.SelCode == 0) w.PlayerAttackResult = 0;
+
+  DrawBoard(g);
+  if (w.ShowPickedAttack == 1) DrawPickedAttack(g);
+  DrawControlButtons(g);
+
+  if (ButtonClicked(p, kButtonLeft, 646, 571, 684, 594)) {
+    // SaveGame joins here with the saved games.
+  }
+  if (ButtonClicked(p, kButtonLeft, 691, 571, 729, 594)) {
+    // LoadGame joins here with the saved games.
+  }
+  if (ButtonClicked(p, kButtonLeft, 491, 571, 514, 594)) TakeBack(w);
+  if (ButtonClicked(p, kButtonRight, 691, 571, 729, 594)) {
+    // The random battle joins here.
+  }
+  if (ButtonClicked(p, kButtonLeft, 736, 571, 794, 594)) EndTurn(g);
+
+  if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
+    p.WaitForRelease(kButtonLeft);
+    w.TargetX = p.PointerX();
+    w.TargetY = p.PointerY();
+    // The move along the path joins here.
+    w.SelTerrainKnown = 0;
+  }
+  if (w.MoveMode == 1 && p.ButtonHeld(kButtonRight) && Inside(p, 1, 1, 799, 564)) {
+    p.WaitForRelease(kButtonRight);
+    PickTargetAtPointer(w, p.PointerX(), p.PointerY());
+    // The attack prompt joins here.
+    w.SelTerrainKnown = 0;
+  }
+  if (p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 799, 564)) {
+    p.WaitForRelease(kButtonLeft);
+    w.PlayerAttackResult = 0;
+    PickUnitAtPointer(w, p.PointerX(), p.PointerY());
+    w.SelTerrainKnown = 0;
+  }
+
+  if (p.KeyPresses(kKeyLeft)) ArrowKey(w, PickNextFriendly, true);
+  if (p.KeyPresses(kKeyRight)) ArrowKey(w, PickPreviousFriendly, true);
+  if (p.KeyPresses(kKeyUp)) ArrowKey(w, PickNextEnemy, false);
+  if (p.KeyPresses(kKeyDown)) ArrowKey(w, PickPreviousEnemy, false);
+  const bool enter = p.KeyPresses(kKeyEnter) > 0;
+  const bool middle = p.ButtonHeld(kButtonMiddle) != 0;
+  if (enter || middle) {
+    if (middle) p.WaitForRelease(kButtonMiddle);
+    w.PlayerAttackResult = 0;
+    SelectNextUnit(w);
+    w.SelTerrainKnown = 0;
+  }
+  w.LastWheel = p.PointerWheel();
+
+  for (const ResultLine& line : ResultMessages(w)) p.DrawLabel(line.text, 240, line.y);
+  DrawDice(g);
+  if (w.ShowUnitMarks == 1) DrawUnitMarks(g);
+  // The battle report shows here once it exists.
+  EndFrame(g);
+}
+
 NextScreen RunBattle(Game& g) {
   Platform& p = g.platform;
   for (;;) {
     // A "no" sends the game back to the Escape test once more before the next frame.
     while (p.KeyPresses(kKeyEscape))
       if (AskLeaveGame(g)) return NextScreen::kTitle;
-    DrawBattleView(g);
-    EndFrame(g);
+    BattleFrame(g);
   }
 }
 

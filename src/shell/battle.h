@@ -1,15 +1,36 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "shell/front_screens.h"
+#include "world/world.h"
 
 namespace pf {
 
 struct Game;
 
-// The battle screen: runs frames until the player leaves the battle.
+// The battle's main loop: one frame per pass until the player leaves the battle.
 NextScreen RunBattle(Game& g);
+
+// One frame of the battle: commands, board, control bar, then the frame is shown.
+void BattleFrame(Game& g);
 
 // "Leave Game Y/N?": shows the question and waits, without drawing, for Y or N.
 // Returns true for Y.
 bool AskLeaveGame(Game& g);
+
+// The take-back button: back to the last snapshot, rewinding the turn counters when that
+// snapshot is the one taken at the last end of turn.
+void TakeBack(World& w);
+
+// The end-turn button.
+void EndTurn(Game& g);
+
+// The result messages of the control bar, as (line 1, line 2) texts in drawing order.
+struct ResultLine {
+  int y;
+  std::string text;
+};
+std::vector<ResultLine> ResultMessages(const World& w);
 
 }  // namespace pf

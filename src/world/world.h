@@ -39,6 +39,10 @@ class Layer {
   std::vector<int32_t> cells_;
 };
 
+// The game's arithmetic is 32-bit: sums that leave the range wrap around instead of
+// being undefined (only values from a hand-made file can get there).
+constexpr int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
 // Unit codes: friendly 1..98 (1 is the HQ), computer 100..116.
 inline bool IsFriendlyCode(int32_t code) { return code >= 1 && code <= 98; }
 inline bool IsEnemyCode(int32_t code) { return code >= 100 && code <= 116; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/program_folder.h"
+#include "shell/battle_start.h"
 #include "shell/front_screens.h"
 
 namespace pf {
@@ -80,13 +81,28 @@ TEST_F(FrontScreens, ScenarioLoadFillsTheWorldAndKeepsThePreviousBattleInTheBack
   EXPECT_EQ(w.UnitCodeBackup.at(100, 100), 0);  // the snapshot was taken before the file
   EXPECT_EQ(w.HqRadius, 90);
   EXPECT_EQ(w.HqBonus, 20);
-  EXPECT_EQ(w.ActiveHqRadius, 100);
+  EXPECT_EQ(w.ActiveHqRadius, 90);  // the battle copies the scenario's radius every frame
   EXPECT_EQ(w.FriendlyNames[0], "HeadquarterStrength = ");
   EXPECT_EQ((std::array{w.DieWhite1, w.DieWhite2, w.DieRed1, w.DieRed2}), (std::array{1, 6, 4, 3}));
   EXPECT_EQ(w.LoadedLit, 1);
-  Rng expected;  // two discarded draws at the battle start, none before
+}
+
+TEST(BattleStart, CopiesMoveAllowanceDrawsTwiceAndClearsTheBattleValues) {
+  auto w = std::make_unique<World>();
+  w->MoveLeftLayer.at(799, 599) = 80;
+  w->MoveFullLayer.at(3, 3) = 9;
+  w->SelCode = w->Score = w->TurnNumber = w->EnemyArmorLast = w->ShowHqSquare = 7;
+  w->DieRed2 = 6;
+  BattleStartSettings(*w);
+  EXPECT_EQ(w->MoveFullLayer.at(799, 599), 80);
+  EXPECT_EQ(w->MoveFullLayer.at(3, 3), 0);
+  EXPECT_EQ((std::array{w->SelCode, w->Score, w->TurnNumber, w->EnemyArmorLast, w->ShowHqSquare}),
+            (std::array{0, 0, 0, 0, 0}));
+  EXPECT_EQ(w->DieRed2, 3);
+  EXPECT_EQ(w->ActiveHqRadius, 100);
+  Rng expected;  // two discarded draws of two steps each
   expected.Skip(4);
-  EXPECT_EQ(w.rng.State(), expected.State());
+  EXPECT_EQ(w->rng.State(), expected.State());
 }
 
 TEST_F(FrontScreens, LeavingWithYReturnsToTheTitleAndTheSameScenarioReloadsWhole) {

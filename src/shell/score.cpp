@@ -1,0 +1,62 @@
+#include "shell/score.h"
+
+#include "world/world.h"
+
+namespace pf {
+
+void CountForces(World& w) {
+  w.FriendlyUnits = w.FriendlyStrength = w.FriendlyArmoredUnits = w.FriendlyArmor = 0;
+  w.FriendlyAntiArmorUnits = w.FriendlyAntiArmor = 0;
+  w.EnemyUnits = w.EnemyStrength = w.EnemyArmoredUnits = w.EnemyArmor = 0;
+  w.EnemyAntiArmorUnits = w.EnemyAntiArmor = 0;
+  w.BalanceTotal = w.FriendlyTotal = w.EnemyTotal = w.Score = 0;
+  auto add = [](int32_t& total, int64_t v) { total = Wrap32(total + v); };
+  for (int x = 0; x <= 797; ++x)
+    for (int y = 0; y <= 563; ++y) {
+      const int32_t code = w.UnitCodeLayer.at(x, y);
+      const bool friendly = code >= 1 && code <= 88;
+      if (!friendly && code < 100) continue;
+      const int32_t armor = w.ArmorLayer.at(x, y), antiArmor = w.AntiArmorLayer.at(x, y);
+      add(friendly ? w.FriendlyUnits : w.EnemyUnits, 1);
+      add(friendly ? w.FriendlyStrength : w.EnemyStrength, w.StrengthLayer.at(x, y));
+      add(friendly ? w.FriendlyArmor : w.EnemyArmor, armor);
+      if (armor >= 1) add(friendly ? w.FriendlyArmoredUnits : w.EnemyArmoredUnits, 1);
+      if (antiArmor >= 1) add(friendly ? w.FriendlyAntiArmorUnits : w.EnemyAntiArmorUnits, 1);
+      add(friendly ? w.FriendlyAntiArmor : w.EnemyAntiArmor, antiArmor);
+    }
+}
+
+namespace {
+
+// Applies one side's thresholds in order: every test that holds overwrites the score, so
+// the last one wins. The factors are single-precision numbers (1.1f is a hair above 1.1),
+// multiplied in extended precision.
+void ApplyLeadTests(int32_t mine, int32_t theirs, int32_t sign, int32_t& score) {
+  static constexpr float kFactors[] = {1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f, 1.7f, 1.8f, 1.9f};
+  static constexpr float kHighFactors[] = {2.1f, 2.2f, 2.3f, 2.4f, 2.5f, 2.6f, 2.7f, 2.8f};
+  const long double m = mine, t = theirs;
+  if (mine > theirs) score = sign * 10;
+  for (int i = 0; i < 9; ++i)
+    if (m > t * static_cast<long double>(kFactors[i])) score = sign * (15 + 5 * i);
+  if (int64_t{mine} > 2 * int64_t{theirs}) score = sign * 60;
+  for (int i = 0; i < 8; ++i)
+    if (m > t * static_cast<long double>(kHighFactors[i])) score = sign * (65 + 5 * i);
+}
+
+}  // namespace
+
+void ComputeScore(World& w) {
+  const int64_t friendly = int64_t{w.FriendlyUnits} + w.FriendlyStrength + w.FriendlyArmoredUnits + w.FriendlyArmor +
+                           w.FriendlyAntiArmorUnits + w.FriendlyAntiArmor;
+  const int64_t enemy = int64_t{w.EnemyUnits} + w.EnemyStrength + w.EnemyArmoredUnits + w.EnemyArmor +
+                        w.EnemyAntiArmorUnits + w.EnemyAntiArmor;
+  w.FriendlyTotal = Wrap32(friendly);
+  w.EnemyTotal = Wrap32(enemy);
+  w.BalanceTotal = Wrap32(friendly - enemy);
+  int32_t score = 0;
+  ApplyLeadTests(w.FriendlyTotal, w.EnemyTotal, 1, score);
+  ApplyLeadTests(w.EnemyTotal, w.FriendlyTotal, -1, score);
+  w.Score = score;
+}
+
+}  // namespace pf
