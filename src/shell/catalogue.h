@@ -1,0 +1,3 @@
+#pragma once
+// Moved: the catalogue lives with the world.
+#include "world/catalogue.h"

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "../support/screen_text.h"
+#include "board/draw_board.h"
+#include "platform/headless_platform.h"
+#include "world/catalogue.h"
+#include "world/game.h"
+
+namespace pf {
+namespace {
+
+using test::TextAt;
+
+std::unique_ptr<Picture> Solid(int w, int h, uint32_t argb) {
+  auto p = std::make_unique<Picture>();
+  p->width = w;
+  p->height = h;
+  p->pixels.assign(w * h, argb);
+  return p;
+}
+
+// A game on the headless platform with pictures made in code: every counter code has its
+// own colour, the board is green and 566 rows high so the control bar stays black.
+class BoardTest : public ::testing::Test {
+ protected:
+  BoardTest() : platform_({}, "", 1000), game_(platform_, "") {
+    game_.pictures.board = Solid(800, 566, 0xFF205020u);
+    for (int code : CounterCodes()) game_.pictures.counters[code] = Solid(25, 25, CounterColour(code));
+    game_.pictures.gfx["tem204.png"] = Solid(6, 6, 0xFFFFD700u);
+    game_.pictures.gfx["tem202.png"] = Solid(3, 3, 0xFF00FFFFu);
+    game_.pictures.gfx["lid.png"] = Solid(25, 1, 0xFFFF00FFu);
+    game_.pictures.gfx["lid2.png"] = Solid(1, 25, 0xFFFF00FFu);
+    game_.pictures.gfx["xbones.png"] = Solid(4, 4, 0xFF999999u);
+  }
+  static uint32_t CounterColour(int code) { return 0xFF000000u | (code << 16) | 0x40; }
+  World& w() { return game_.world; }
+  const Canvas& screen() { return platform_.Screen(); }
+  void Unit(int x, int y, int code, int strength = 5, int moveLeft = 100) {
+    w().UnitCodeLayer.at(x, y) = code;
+    w().StrengthLayer.at(x, y) = strength;
+    w().MoveLeftLayer.at(x, y) = moveLeft;
+  }
+  void Select(int x, int y) {
+    w().SelX = x, w().SelY = y, w().SelCode = w().UnitCodeLayer.at(x, y);
+  }
+  void PointerTo(int x, int y) { platform_.WarpPointer(x, y); }
+
+  HeadlessPlatform platform_;
+  Game game_;
+};
+
+TEST_F(BoardTest, StatusLinesFollowTheSelectedUnit) {
+  struct Case {
+    int code, status, fired, moveLeft, shaken, hqBonus;
+    const char *move, *fire, *values, *shakenText, *hq;
+  };
+  const Case cases[] = {
+      {5, 0, 0, 100, 0, 0, "Moveable", "NotFired", "Arm+2 AP=1 TEM=0 R=100", "UnShaken", "!NO-HQ!"},
+      {5, 0, 1, 1, 1, 0, "Moved", "Fired", "Arm+2 AP=1 TEM=0 R=1", "Shaken-1", "!NO-HQ!"},
+      {5, 1, 0, 90, 2, 0, "Moved", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "Shaken-2", "!NO-HQ!"},
+      {5, 2, 0, 90, 0, 35, "Bonus", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "Has HQ"},
+      {5, 3, 0, 90, 0, 0, "NegBonus", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "!NO-HQ!"},
+      {1, 0, 0, 90, 0, 0, "Moveable", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "CombatHQ"},
+      {14, 1, 0, 90, 0, 0, "Fixed--", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "!NO-HQ!"},
+      {103, 0, 0, 90, 0, 0, "Computer", "Computer", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "CPU-HQ"},
+      {103, 1, 1, 90, 0, 0, "", "", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "CPU-HQ"},
+  };
+  for (const Case& c : cases) {
+    game_.world.UnitCodeLayer.Fill(0);
+    Unit(300, 300, c.code, 7, c.moveLeft);
+    w().StatusLayer.at(300, 300) = c.status;
+    w().FiredLayer.at(300, 300) = c.fired;
+    w().ShakenLayer.at(300, 300) = c.shaken;
+    w().ArmorLayer.at(300, 300) = 2;
+    w().AntiArmorLayer.at(300, 300) = 1;
+    w().FriendlyNames[c.code <= 15 ? c.code - 1 : 0] = "Friendly   Strength = ";
+    w().EnemyNames[2] = "Enemy Coy  Strength = ";
+    Select(300, 300);
+    w().SelHqBonus = c.hqBonus;
+    w().SelTerrainKnown = 1;
+    PointerTo(700, 20);
+    DrawBoard(game_);
+    const std::string label = "code " + std::to_string(c.code) + " status " + std::to_string(c.status);
+    // The strength text at x 200 overlaps the "= " that ends every name.
+    EXPECT_EQ(TextAt(screen(), 35, 570, 19), c.code < 100 ? "Friendly   Strength" : "Enemy Coy  Strength") << label;
+    EXPECT_EQ(TextAt(screen(), 216, 570, 4), "7") << label;
+    EXPECT_EQ(TextAt(screen(), 350, 570, 9), c.move) << label;
+    EXPECT_EQ(TextAt(screen(), 423, 570, 9), c.fire) << label;
+    EXPECT_EQ(TextAt(screen(), 35, 582, 38), c.values) << label;
+    EXPECT_EQ(TextAt(screen(), 350, 582, 9), c.shakenText) << label;
+    EXPECT_EQ(TextAt(screen(), 423, 582, 9), c.hq) << label;
+    EXPECT_EQ(screen().Pixel(10, 575), CounterColour(c.code)) << label;
+  }
+}
+
+TEST_F(BoardTest, NothingSelectedDrawsNoStatusAndNoReach) {
+  Unit(300, 300, 5);
+  PointerTo(310, 310);
+  DrawBoard(game_);
+  EXPECT_EQ(w().MoveMode, 0);
+  for (int y = 566; y < 600; ++y)
+    for (int x = 0; x < 480; ++x) ASSERT_EQ(screen().Pixel(x, y), 0xFF000000u) << x << "," << y;
+}
+
+TEST_F(BoardTest, ReachSquareIsStrictAroundTheCentre) {
+  struct Case { int moveLeft, px, py, moveMode; };
+  const Case cases[] = {{0, 313, 313, 0}, {1, 313, 313, 1}, {1, 314, 313, 0}, {50, 362, 262, 0},
+                        {50, 362, 264, 1}, {50, 363, 300, 0}};
+  for (const Case& c : cases) {
+    Unit(300, 300, 5, 5, c.moveLeft);
+    Select(300, 300);
+    w().SelTerrainKnown = 1;
+    PointerTo(c.px, c.py);
+    DrawBoard(game_);
+    EXPECT_EQ(w().MoveMode, c.moveMode) << c.moveLeft << " " << c.px << "," << c.py;
+  }
+}
+
+TEST_F(BoardTest, CountersStackInScanOrderAndObjectivesStayOnTop) {
+  Unit(100, 100, 3);
+  Unit(110, 90, 4);     // further right: on top
+  Unit(200, 100, 102);
+  Unit(200, 110, 103);  // further down: on top
+  Unit(400, 400, 2);
+  w().TerrainLayer.at(410, 410) = 204;  // objective under a friendly counter
+  Unit(500, 400, 101);
+  w().TerrainLayer.at(510, 410) = 204;  // and under a computer counter
+  Unit(700, 400, 7);
+  w().TerrainLayer.at(690, 410) = 204;  // under a friendly counter anchored later in the scan
+  Unit(600, 545, 6);                    // anchored below the drawing area
+  DrawBoard(game_);
+  EXPECT_EQ(screen().Pixel(115, 105), CounterColour(4));
+  EXPECT_EQ(screen().Pixel(205, 115), CounterColour(103));
+  EXPECT_EQ(screen().Pixel(408, 407), 0xFFFFD700u);
+  EXPECT_EQ(screen().Pixel(508, 407), 0xFFFFD700u);  // redrawn over every counter drawn before it
+  EXPECT_EQ(screen().Pixel(702, 407), CounterColour(7));
+  EXPECT_EQ(screen().Pixel(605, 550), 0xFF205020u);
+}
+
+TEST_F(BoardTest, UnitBelowTheDrawingAreaIsSelectableWithStatusLines) {
+  Unit(600, 545, 6);
+  Select(600, 545);
+  PointerTo(612, 560);
+  DrawBoard(game_);
+  EXPECT_EQ(TextAt(screen(), 350, 570, 9), "Moveable");
+  EXPECT_EQ(w().MoveMode, 1);
+}
+
+TEST_F(BoardTest, WheelStepsTheSelectionOncePerChangedFrame) {
+  Unit(100, 100, 2);
+  Unit(200, 100, 3);
+  Select(100, 100);
+  w().LastWheel = 0;
+  platform_.WarpPointer(0, 0);
+  DrawBoard(game_);
+  EXPECT_EQ(w().SelX, 100);
+  // The wheel turned (by any amount): one step, then the main loop records the position.
+  HeadlessPlatform turned(ParseScript("wheel -3\nwait 1\n", "s"), "", 10);
+  Game g(turned, "");
+  g.world.UnitCodeLayer.at(100, 100) = 2;
+  g.world.UnitCodeLayer.at(200, 100) = 3;
+  g.world.SelX = 100, g.world.SelY = 100, g.world.SelCode = 2, g.world.PlayerAttackResult = 2;
+  DrawBoard(g);
+  EXPECT_EQ((std::array{g.world.SelX, g.world.SelCode, g.world.PlayerAttackResult}), (std::array{200, 3, 0}));
+}
+
+TEST_F(BoardTest, PenaltyThenBonusAcrossFramesForAUnitPickedNearTheHq) {
+  Unit(300, 300, 5, 5, 100);
+  Unit(350, 300, 1);
+  w().TerrainLayer.at(305, 305) = 209;
+  w().HqBonus = 35;
+  w().ActiveHqRadius = 100;
+  Select(300, 300);
+  PointerTo(700, 20);
+  DrawBoard(game_);  // the terrain is examined: penalty first, the HQ is found later
+  EXPECT_EQ(w().MoveLeftLayer.at(300, 300), 65);
+  EXPECT_EQ(w().StatusLayer.at(300, 300), 3);
+  EXPECT_EQ(w().SelHqBonus, 35);
+  DrawBoard(game_);  // next frame: the bonus comes
+  EXPECT_EQ(w().MoveLeftLayer.at(300, 300), 100);
+  EXPECT_EQ(w().StatusLayer.at(300, 300), 2);
+  DrawBoard(game_);
+  EXPECT_EQ(w().MoveLeftLayer.at(300, 300), 100);
+}
+
+TEST_F(BoardTest, DiceBoardShowsTheShooterAndNoFrame) {
+  Unit(300, 300, 5, 7);
+  Unit(400, 300, 102, 9);
+  w().ArmorLayer.at(400, 300) = 3;
+  w().ShakenLayer.at(400, 300) = 2;
+  Select(300, 300);
+  w().AttackerX = 400, w().AttackerY = 300;
+  w().FireMode = 1;
+  w().SelTerrainKnown = 1;
+  PointerTo(310, 310);
+  DrawBoard(game_, BoardVariant::kFriendlyDice);
+  EXPECT_EQ(TextAt(screen(), 35, 582, 30), "Arm+3 AP=0 R=100 Sk-2");
+  EXPECT_EQ(TextAt(screen(), 200, 570, 8), "= 9");  // no name drawn under it here
+  EXPECT_EQ(TextAt(screen(), 350, 570, 11), "CPU OPFIRE");
+  EXPECT_EQ(TextAt(screen(), 431, 570, 7), "");  // no fire status after the caption
+  EXPECT_EQ(w().MoveMode, 0);
+  EXPECT_NE(screen().Pixel(300, 300), 0xFFFF00FFu);  // no selection frame
+  DrawBoard(game_, BoardVariant::kBattle);
+  EXPECT_EQ(screen().Pixel(300, 300), 0xFFFF00FFu);
+  EXPECT_EQ(w().MoveMode, 1);
+}
+
+}  // namespace
+}  // namespace pf
