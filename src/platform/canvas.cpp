@@ -21,9 +21,14 @@ void Canvas::DrawPicture(const Picture* picture, int x, int y) {
   if (!picture) return;
   const int x0 = std::max(0, x), x1 = std::min(kScreenWidth, x + picture->width);
   const int y0 = std::max(0, y), y1 = std::min(kScreenHeight, y + picture->height);
+  if (x0 >= x1) return;
   for (int py = y0; py < y1; ++py) {
     const uint32_t* src = &picture->pixels[(py - y) * picture->width + (x0 - x)];
     uint32_t* dst = &pixels_[py * kScreenWidth + x0];
+    if (picture->solid) {
+      std::copy(src, src + (x1 - x0), dst);
+      continue;
+    }
     for (int px = x0; px < x1; ++px, ++src, ++dst) {
       // Half-transparent or clearer pixels are holes; everything else is drawn solid.
       if ((*src >> 24) >= 128) *dst = *src | 0xFF000000u;

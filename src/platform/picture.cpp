@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +31,8 @@ std::unique_ptr<Picture> LoadPicture(const std::string& path) {
   if (!hasAlpha)
     for (uint32_t& p : picture->pixels)
       if ((p & 0x00FFFFFFu) == 0) p = 0;
+  picture->solid = std::all_of(picture->pixels.begin(), picture->pixels.end(),
+                               [](uint32_t p) { return (p >> 24) == 0xFF; });
   return picture;
 }
 

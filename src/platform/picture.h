@@ -11,6 +11,9 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
+  // Every pixel fully opaque: drawn by copying whole rows. Set by LoadPicture; pictures
+  // made in code leave it false and are drawn pixel by pixel.
+  bool solid = false;
   uint32_t& At(int x, int y) { return pixels[y * width + x]; }
   uint32_t At(int x, int y) const { return pixels[y * width + x]; }
 };

@@ -43,6 +43,8 @@ void DrawPickedAttack(Game& g) {
   p.DrawSegment(x1 - 13, y1 + 11, x1 + 11, y1 + 11);
 }
 
+}  // namespace
+
 void DrawControlButtons(Game& g) {
   const World& w = g.world;
   Platform& p = g.platform;
@@ -52,6 +54,8 @@ void DrawControlButtons(Game& g) {
   p.DrawPicture(pics.Gfx(w.LoadedLit ? "loaded2.png" : "loaded.png"), 690, 570);
   p.DrawPicture(pics.Gfx("arrow.png"), 490, 570);
 }
+
+namespace {
 
 const Picture* DieFace(const Game& g, int32_t value, bool red) {
   static const char* const kFaces[] = {"one", "two", "three", "four", "five", "six"};
@@ -104,6 +108,11 @@ void ArrowKey(World& w, void (*scan)(World&), bool friendlySide) {
 }
 
 }  // namespace
+
+void DrawResultsAndDice(Game& g) {
+  for (const ResultLine& line : ResultMessages(g.world)) g.platform.DrawLabel(line.text, 240, line.y);
+  DrawDice(g);
+}
 
 std::vector<ResultLine> ResultMessages(const World& w) {
   std::vector<ResultLine> lines;
@@ -251,8 +260,7 @@ void BattleFrame(Game& g) {
   }
   w.LastWheel = p.PointerWheel();
 
-  for (const ResultLine& line : ResultMessages(w)) p.DrawLabel(line.text, 240, line.y);
-  DrawDice(g);
+  DrawResultsAndDice(g);
   if (w.ShowUnitMarks == 1) DrawUnitMarks(g);
   // The battle report shows here once it exists.
   EndFrame(g);

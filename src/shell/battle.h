@@ -19,6 +19,11 @@ void BattleFrame(Game& g);
 // Returns true for Y.
 bool AskLeaveGame(Game& g);
 
+// The control bar's own pictures: end-turn, save, load and take-back buttons.
+void DrawControlButtons(Game& g);
+// The result messages and the four dice.
+void DrawResultsAndDice(Game& g);
+
 // The take-back button: back to the last snapshot, rewinding the turn counters when that
 // snapshot is the one taken at the last end of turn.
 void TakeBack(World& w);

@@ -1,0 +1,99 @@
+#include "bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/headless_platform.h"
+#include "shell/battle.h"
+#include "board/draw_board.h"
+#include "world/catalogue.h"
+#include "world/game.h"
+#include "world/scenario_file.h"
+
+namespace pf {
+
+namespace {
+
+double MedianMs(int runs, const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void Print(const char* name, double ms) { std::printf("bench %s median_ms=%.3f\n", name, ms); }
+
+int CountUnits(const Layer& codes) {
+  int n = 0;
+  for (int i = 0; i < kLayerCells; ++i) n += codes.Data()[i] != 0;
+  return n;
+}
+
+}  // namespace
+
+int RunBenchmarks(const std::string& programDir) {
+  HeadlessPlatform platform({}, "", 1);
+  Game g(platform, programDir);
+  if (!LoadCatalogue(programDir, &g.pictures).empty()) {
+    std::fprintf(stderr, "error: %s: the picture catalogue is incomplete (run make-assets)\n", programDir.c_str());
+    return 1;
+  }
+  // The scenario with the most units.
+  int best = -1, bestUnits = -1;
+  auto data = std::make_unique<ScenarioData>();
+  std::vector<uint8_t> bytes;
+  for (int index : ScenarioIndexes()) {
+    std::string error;
+    const std::string path = g.Path(ScenarioFolder(index) + "/userstuff/savedata.dat");
+    if (!ReadWholeFile(path, &bytes, &error) || !DecodeScenario(bytes, path, data.get(), &error)) continue;
+    const int units = CountUnits(data->layers[0]);
+    if (units > bestUnits) best = index, bestUnits = units;
+  }
+  if (best < 0) {
+    std::fprintf(stderr, "error: %s: no scenario file could be read\n", programDir.c_str());
+    return 1;
+  }
+  const std::string userstuff = g.Path(ScenarioFolder(best) + "/userstuff");
+  const std::string dataPath = userstuff + "/savedata.dat";
+  std::string error;
+  ReadWholeFile(dataPath, &bytes, &error);
+
+  Print("scenario_load", MedianMs(21, [&] {
+          std::vector<uint8_t> fileBytes;
+          std::string e;
+          ReadWholeFile(dataPath, &fileBytes, &e);
+          DecodeScenario(fileBytes, dataPath, data.get(), &e);
+          ApplyScenario(*data, g.world);
+        }));
+
+  FolderPictures pictures = LoadFolderPictures(userstuff);
+  g.pictures.board = std::move(pictures.board);
+  g.pictures.counters = std::move(pictures.counters);
+  World& w = g.world;
+  // A friendly unit selected, the pointer inside its reach: the fullest ordinary frame.
+  for (int x = 0; x < kLayerWidth && w.SelCode == 0; ++x)
+    for (int y = 0; y <= 541; ++y)
+      if (IsFriendlyCode(w.UnitCodeLayer.at(x, y)) && w.UnitCodeLayer.at(x, y) != 1) {
+        w.SelX = x, w.SelY = y, w.SelCode = w.UnitCodeLayer.at(x, y);
+        break;
+      }
+  w.ShowHqSquare = 1;
+  platform.WarpPointer(w.SelX + 20, w.SelY + 20);
+  Print("frame", MedianMs(301, [&] {
+          w.SelTerrainKnown = 0;
+          DrawBoard(g);
+          DrawControlButtons(g);
+          DrawResultsAndDice(g);
+        }));
+  return 0;
+}
+
+}  // namespace pf
