@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "shell/battle.h"
+#include "shell/score.h"
+
+namespace pf {
+namespace {
+
+TEST(ComputeScore, LastThresholdPassedWinsWithSinglePrecisionFactors) {
+  struct Case { int32_t friendly, enemy, score; };
+  const Case cases[] = {
+      {10, 10, 0},    {11, 10, 10},    {12, 10, 15},   {110, 100, 10},  // 1.1f is above 1.1: 110 is not past it
+      {111, 100, 15}, {191, 100, 55},  {200, 100, 55}, {201, 100, 60},  {211, 100, 65},
+      {281, 100, 100}, {500, 1, 100},  {10, 11, -10},  {100, 281, -100}, {0, 1, -100},
+      {1, 0, 100},    {0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.FriendlyStrength = c.friendly;
+    w.EnemyStrength = c.enemy;
+    ComputeScore(w);
+    EXPECT_EQ(w.Score, c.score) << c.friendly << " vs " << c.enemy;
+    EXPECT_EQ(w.BalanceTotal, c.friendly - c.enemy);
+    EXPECT_EQ(w.FriendlyTotal, c.friendly);
+  }
+}
+
+TEST(CountForces, CountsBothSidesInsideTheCountingArea) {
+  auto w = std::make_unique<World>();
+  auto unit = [&](int x, int y, int code, int strength, int armor, int antiArmor) {
+    w->UnitCodeLayer.at(x, y) = code;
+    w->StrengthLayer.at(x, y) = strength;
+    w->ArmorLayer.at(x, y) = armor;
+    w->AntiArmorLayer.at(x, y) = antiArmor;
+  };
+  unit(10, 10, 1, 5, 0, 0);
+  unit(797, 563, 88, 4, 2, 1);
+  unit(798, 10, 3, 9, 9, 9);    // beyond the counted columns
+  unit(10, 564, 3, 9, 9, 9);    // beyond the counted rows
+  unit(20, 20, 89, 9, 9, 9);    // neither side
+  unit(30, 30, 100, 6, 3, 0);
+  unit(40, 40, 250, 1, 0, 2);
+  w->Score = 40;
+  CountForces(*w);
+  EXPECT_EQ((std::array{w->FriendlyUnits, w->FriendlyStrength, w->FriendlyArmoredUnits, w->FriendlyArmor,
+                        w->FriendlyAntiArmorUnits, w->FriendlyAntiArmor}),
+            (std::array{2, 9, 1, 2, 1, 1}));
+  EXPECT_EQ((std::array{w->EnemyUnits, w->EnemyStrength, w->EnemyArmoredUnits, w->EnemyArmor,
+                        w->EnemyAntiArmorUnits, w->EnemyAntiArmor}),
+            (std::array{2, 7, 1, 3, 1, 2}));
+  EXPECT_EQ(w->Score, 0);
+}
+
+TEST(ResultMessages, EachConditionShowsItsLines) {
+  struct Case { int result, cpu, hits, los, missed; std::vector<std::string> lines; };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0, {"NoResultYet#"}},
+      {0, 0, 0, 1, 0, {"LOS Was Bad#"}},
+      {1, 0, 3, 0, 0, {"HITs SoFar=3", "....HIT....."}},
+      {0, 2, 3, 0, 0, {"CPU HITs=2"}},
+      {0, 0, 3, 0, 1, {"HITs SoFar=3", "....MISS...."}},
+      {0, 0, 3, 0, 0, {"HITs SoFar=3", "....HIT....."}},
+      {2, 0, 0, 0, 1, {"HITs SoFar=0", "....MISS...."}},
+      {2, 0, 0, 0, 0, {"HITs SoFar=0"}},
+      {0, 0, 1, 1, 0, {"LOS Was Bad#"}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.PlayerAttackResult = c.result, w.CpuHits = c.cpu, w.HitsSoFar = c.hits, w.LosWasBad = c.los;
+    w.LastAttackMissed = c.missed;
+    std::vector<std::string> texts;
+    for (const ResultLine& line : ResultMessages(w)) texts.push_back(line.text);
+    EXPECT_EQ(texts, c.lines) << c.result << " " << c.cpu << " " << c.hits << " " << c.los << " " << c.missed;
+  }
+}
+
+TEST(TakeBack, AfterAnEndOfTurnRewindsTheCountersOnce) {
+  auto w = std::make_unique<World>();
+  w->UnitCodeBackup.at(10, 10) = 1;
+  w->StrengthBackup.at(10, 10) = 50;  // the snapshot: friendly far ahead, score +100
+  w->UnitCodeLayer.at(10, 10) = 101;
+  w->TurnJustEnded = 1;
+  w->TurnNumber = 4;
+  w->FriendlyTopTurns = 2;
+  w->ScoreLastTurn = 55;
+  w->FriendlyUnitsLast = 3;
+  w->SelCode = 2, w->TargetCode = 103, w->LastHitX = 40;
+  TakeBack(*w);
+  EXPECT_EQ(w->UnitCodeLayer.at(10, 10), 1);
+  EXPECT_EQ(w->TurnNumber, 3);
+  EXPECT_EQ(w->Score, 100);
+  EXPECT_EQ(w->FriendlyTopTurns, 1);
+  EXPECT_EQ(w->ScoreLastTurn, 0);
+  EXPECT_EQ(w->FriendlyUnitsLast, 0);
+  EXPECT_EQ(w->TurnJustEnded, 0);
+  EXPECT_EQ((std::array{w->SelCode, w->TargetCode, w->LastHitX}), (std::array{0, 0, 0}));
+  TakeBack(*w);  // the same snapshot again, the counters stay
+  EXPECT_EQ(w->TurnNumber, 3);
+  EXPECT_EQ(w->FriendlyTopTurns, 1);
+  EXPECT_EQ(w->UnitCodeLayer.at(10, 10), 1);
+}
+
+}  // namespace
+}  // namespace pf
