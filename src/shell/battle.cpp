@@ -5,6 +5,7 @@
 
 #include "board/draw_board.h"
 #include "board/selection.h"
+#include "shell/saved_game.h"
 #include "shell/score.h"
 #include "world/game.h"
 
@@ -214,12 +215,8 @@ void BattleFrame(Game& g) {
   if (w.ShowPickedAttack == 1) DrawPickedAttack(g);
   DrawControlButtons(g);
 
-  if (ButtonClicked(p, kButtonLeft, 646, 571, 684, 594)) {
-    // SaveGame joins here with the saved games.
-  }
-  if (ButtonClicked(p, kButtonLeft, 691, 571, 729, 594)) {
-    // LoadGame joins here with the saved games.
-  }
+  if (ButtonClicked(p, kButtonLeft, 646, 571, 684, 594)) SaveGame(g);
+  if (ButtonClicked(p, kButtonLeft, 691, 571, 729, 594)) LoadGame(g);
   if (ButtonClicked(p, kButtonLeft, 491, 571, 514, 594)) TakeBack(w);
   if (ButtonClicked(p, kButtonRight, 691, 571, 729, 594)) {
     // The random battle joins here.
