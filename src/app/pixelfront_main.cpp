@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <csignal>
 #include <string>
 
 #include "platform/sdl_platform.h"
@@ -8,6 +9,9 @@
 // The game takes no arguments: everything it reads and writes lies in the folder that
 // holds the program.
 int main(int, char**) {
+  // A save that runs past the file size limit must fail with a message and keep the old
+  // save, not kill the game with the battle in it.
+  std::signal(SIGXFSZ, SIG_IGN);
   pf::SdlPlatform platform;
   char* base = SDL_GetBasePath();
   const std::string dir = base ? base : "./";

@@ -1,4 +1,5 @@
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,13 +7,16 @@
 
 #include "make_assets.h"
 #include "replay.h"
+#include "scenario_tool.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
                "usage: pixelfront-tool make-assets DIR\n"
-               "       pixelfront-tool replay SCRIPT [--dir GAMEDIR] [--shots DIR] [--budget FRAMES]\n");
+               "       pixelfront-tool replay SCRIPT [--dir GAMEDIR] [--shots DIR] [--budget FRAMES]\n"
+               "       pixelfront-tool scenario check FILE\n"
+               "       pixelfront-tool scenario render FOLDER OUT.png [--data FILE]\n");
   return 2;
 }
 
@@ -58,10 +62,13 @@ int ReplayCommand(const std::vector<std::string>& args, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file written past the size limit must fail with a message, not kill the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "make-assets") return MakeAssetsCommand(args);
   if (command == "replay") return ReplayCommand(args, argv[0]);
+  if (command == "scenario") return pf::ScenarioCommand(args);
   return Usage();
 }
