@@ -109,13 +109,13 @@ void HeadlessPlatform::RunCommandsUntilWait() {
       case ScriptCommand::kWait: waitLeft_ = cmd.a; break;
       case ScriptCommand::kKey: AddKeyPress(cmd.a, cmd.b); break;
       case ScriptCommand::kPointer: SetPointer(cmd.a, cmd.b); break;
-      case ScriptCommand::kDown: SetButton(cmd.a, true); clickPending_[cmd.a] = false; break;
-      case ScriptCommand::kUp: SetButton(cmd.a, false); clickPending_[cmd.a] = false; break;
+      case ScriptCommand::kDown: SetButton(cmd.a, true); break;
+      case ScriptCommand::kUp: SetButton(cmd.a, false); break;
       case ScriptCommand::kClick:
+        // Down and up at once: the release waits until the game has seen the press.
         SetPointer(cmd.b, cmd.c);
         SetButton(cmd.a, true);
-        clickPending_[cmd.a] = true;
-        clickSeen_[cmd.a] = false;
+        SetButton(cmd.a, false);
         break;
       case ScriptCommand::kWheel: AddWheel(cmd.a); break;
       case ScriptCommand::kShot: pendingShots_.push_back(cmd.name); break;
@@ -123,22 +123,12 @@ void HeadlessPlatform::RunCommandsUntilWait() {
   }
 }
 
-int HeadlessPlatform::ButtonHeld(int button) {
-  const int held = Platform::ButtonHeld(button);
-  if (held && clickPending_[button]) clickSeen_[button] = true;
-  return held;
-}
-
 // Time passes by one step: clicks the game has seen are released, and the script moves on.
 void HeadlessPlatform::Tick() {
   if (++ticks_ > frameBudget_)
     throw FrameBudgetExceeded("the run went past its budget of " + std::to_string(frameBudget_) +
                               " frames and waits without ending (is the game stuck in a loop?)");
-  for (int b = 1; b <= 3; ++b)
-    if (clickPending_[b] && clickSeen_[b]) {
-      SetButton(b, false);
-      clickPending_[b] = false;
-    }
+  SettleButtons();
   if (waitLeft_ > 0) --waitLeft_;
   if (waitLeft_ == 0) {
     if (next_ >= script_.size()) throw ScriptFinished{};

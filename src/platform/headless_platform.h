@@ -38,7 +38,6 @@ class HeadlessPlatform : public Platform {
   void SwitchScreenMode(bool windowed) override { windowed_ = windowed; }
   void HidePointer() override {}
   void ShowFrame() override;
-  int ButtonHeld(int button) override;
   void PumpInput() override;
   void StepDelay(const DelayCounts&) override {}
 
@@ -60,9 +59,6 @@ class HeadlessPlatform : public Platform {
   int64_t frames_ = 0;
   int64_t ticks_ = 0;
   bool windowed_ = true;
-  // Buttons pressed by 'click': released as soon as the game has seen them held.
-  std::array<bool, 4> clickPending_{};
-  std::array<bool, 4> clickSeen_{};
 };
 
 }  // namespace pf

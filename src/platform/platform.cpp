@@ -11,7 +11,11 @@ int Platform::KeyPresses(int key) {
   return n;
 }
 
-int Platform::ButtonHeld(int button) { return ButtonState(button) ? 1 : 0; }
+int Platform::ButtonHeld(int button) {
+  if (!ButtonState(button)) return 0;
+  seenHeld_[button] = true;
+  return 1;
+}
 
 void Platform::WarpPointer(int x, int y) { SetPointer(x, y); }
 
@@ -24,7 +28,25 @@ void Platform::AddKeyPress(int key, int count) {
 }
 
 void Platform::SetButton(int button, bool held) {
-  if (button >= 1 && button <= 3) buttons_[button] = held;
+  if (button < 1 || button > 3) return;
+  if (held) {
+    buttons_[button] = true;
+    seenHeld_[button] = false;
+    releaseWaiting_[button] = false;
+  } else if (buttons_[button] && !seenHeld_[button]) {
+    releaseWaiting_[button] = true;
+  } else {
+    buttons_[button] = false;
+    releaseWaiting_[button] = false;
+  }
+}
+
+void Platform::SettleButtons() {
+  for (int b = 1; b <= 3; ++b)
+    if (releaseWaiting_[b] && seenHeld_[b]) {
+      buttons_[b] = false;
+      releaseWaiting_[b] = false;
+    }
 }
 
 int64_t StepDelayNanos(const DelayCounts& counts) {

@@ -93,13 +93,20 @@ class Platform {
   void AddKeyPress(int key, int count = 1);
   void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
   void AddWheel(int steps) { wheel_ += steps; }
+  // A press and its release may arrive between two looks at the button (a quick tap):
+  // the release then waits until the game has seen the button held once, so no click
+  // is lost.
   void SetButton(int button, bool held);
+  // Applies the releases that were waiting for the game to see their press.
+  void SettleButtons();
   bool ButtonState(int button) const { return button >= 1 && button <= 3 && buttons_[button]; }
 
  private:
   Canvas canvas_;
   std::array<int, 256> keyCounts_{};
   std::array<bool, 4> buttons_{};
+  std::array<bool, 4> seenHeld_{};
+  std::array<bool, 4> releaseWaiting_{};
   int pointerX_ = 400, pointerY_ = 300;
   int wheel_ = 0;
 };

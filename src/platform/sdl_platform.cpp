@@ -84,8 +84,17 @@ void SdlPlatform::CloseScreen() {
 }
 
 void SdlPlatform::SwitchScreenMode(bool windowed) {
-  CloseScreen();
-  OpenScreen(windowed);
+  // The same window changes mode, so it keeps the keyboard focus and its renderer.
+  if (!window_) {
+    OpenScreen(windowed);
+  } else if (SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "pixelfront: cannot switch the screen mode: %s\n", SDL_GetError());
+  } else if (windowed) {
+    SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    WarpPointer(kScreenWidth / 2, kScreenHeight / 2);
+  }
   HidePointer();
 }
 
@@ -142,6 +151,7 @@ void SdlPlatform::PumpInput() {
 }
 
 void SdlPlatform::TakeEvents() {
+  SettleButtons();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
