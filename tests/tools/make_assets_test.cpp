@@ -1,0 +1,275 @@
+#include "make_assets.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle_maps.h"
+#include "platform/files.h"
+#include "platform/picture.h"
+#include "world/catalogue.h"
+#include "world/scenario_file.h"
+
+namespace pf {
+namespace {
+
+// One program folder laid out for the whole suite: writing it takes a few seconds.
+class MakeAssetsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = (std::filesystem::temp_directory_path() / ("pf_make_assets_" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir_);
+    std::string error;
+    made_ = MakeAssets(dir_, &error);
+    error_ = error;
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+
+  void SetUp() override { ASSERT_TRUE(made_) << error_; }
+
+  static std::string Path(const std::string& relative) { return JoinPath(dir_, relative); }
+
+  static std::vector<std::string> Lines(const std::string& relative) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(Path(relative), &bytes, &error)) << error;
+    std::vector<std::string> lines;
+    ByteReader reader(bytes);
+    while (!reader.StreamAtEnd()) lines.push_back(reader.ReadTextLine());
+    return lines;
+  }
+
+  static inline std::string dir_;
+  static inline bool made_ = false;
+  static inline std::string error_;
+};
+
+bool Opaque(const Picture& p, int x, int y) { return (p.At(x, y) >> 24) >= 128; }
+
+TEST_F(MakeAssetsTest, EveryCataloguePictureLoads) {
+  for (const std::string& name : CatalogueNames()) {
+    const auto picture = LoadPicture(Path("gfx/" + name));
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_GT(picture->width, 0) << name;
+  }
+}
+
+TEST_F(MakeAssetsTest, PicturesHaveTheSizeOfTheirPlace) {
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  const std::vector<Case> cases = {
+      {"title1.png", 800, 600}, {"title2.png", 800, 600}, {"vp.png", 800, 600},   {"m1.png", 800, 240},
+      {"blank.png", 25, 25},    {"redblank.png", 25, 25}, {"one.png", 25, 25},    {"six.png", 25, 25},
+      {"redone.png", 25, 25},   {"redsix.png", 25, 25},   {"qindy.png", 25, 25},  {"qindy0.png", 25, 25},
+      {"qindy2.png", 25, 25},   {"qindy3.png", 25, 25},   {"tick.png", 25, 25},   {"cross.png", 25, 25},
+      {"attack.png", 25, 25},   {"swords.png", 25, 25},   {"xbones.png", 25, 25}, {"lid.png", 25, 1},
+      {"lid2.png", 1, 25},      {"tem204.png", 7, 9},     {"tem1.png", 41, 41},   {"tem5.png", 41, 41},
+      {"tem2b.png", 41, 41},    {"tem5b.png", 41, 41},    {"tem8.png", 1, 1},     {"tem9.png", 1, 1},
+  };
+  for (const Case& c : cases) {
+    const auto p = LoadPicture(Path(std::string("gfx/") + c.name));
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->width, c.width) << c.name;
+    EXPECT_EQ(p->height, c.height) << c.name;
+  }
+}
+
+// A button drawn at (x, y) must show the whole of its click area and end with it, so that
+// it neither leaves part of the area blank nor covers the control next to it.
+TEST_F(MakeAssetsTest, ButtonsSpanTheirClickAreas) {
+  struct Case {
+    const char* name;
+    int x, y;            // where it is drawn
+    int x0, y0, x1, y1;  // the click area, inclusive
+  };
+  const std::vector<Case> cases = {
+      {"arrow.png", 490, 570, 491, 571, 514, 594},    {"saved.png", 645, 570, 646, 571, 684, 594},
+      {"saved2.png", 645, 570, 646, 571, 684, 594},   {"loaded.png", 690, 570, 691, 571, 729, 594},
+      {"loaded2.png", 690, 570, 691, 571, 729, 594},  {"endturn.png", 735, 570, 736, 571, 794, 594},
+      {"endturn2.png", 735, 570, 736, 571, 794, 594}, {"exitoff.png", 735, 570, 736, 571, 794, 594},
+      {"buttons.png", 233, 570, 236, 572, 319, 595},  {"tem.png", 330, 570, 332, 572, 563, 595},
+      {"okgo.png", 500, 500, 501, 501, 596, 549},     {"okno.png", 370, 500, 371, 501, 466, 549},
+      {"numbox.png", 0, 0, 8, 8, 152, 133},
+  };
+  for (const Case& c : cases) {
+    const auto p = LoadPicture(Path(std::string("gfx/") + c.name));
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_LE(c.x, c.x0) << c.name;
+    EXPECT_LE(c.y, c.y0) << c.name;
+    EXPECT_EQ(c.x + p->width - 1, c.x1) << c.name;
+    EXPECT_EQ(c.y + p->height - 1, c.y1) << c.name;
+  }
+}
+
+TEST_F(MakeAssetsTest, LitButtonsDifferFromTheirPlainState) {
+  for (const char* stem : {"saved", "loaded", "endturn"}) {
+    const auto plain = LoadPicture(Path(std::string("gfx/") + stem + ".png"));
+    const auto lit = LoadPicture(Path(std::string("gfx/") + stem + "2.png"));
+    ASSERT_TRUE(plain && lit) << stem;
+    EXPECT_NE(plain->pixels, lit->pixels) << stem;
+  }
+}
+
+TEST_F(MakeAssetsTest, PointerTipIsItsTopLeftPixelOnAClearGround) {
+  const auto p = LoadPicture(Path("gfx/pointer.png"));
+  ASSERT_NE(p, nullptr);
+  EXPECT_LE(p->width, 32);
+  EXPECT_LE(p->height, 32);
+  EXPECT_TRUE(Opaque(*p, 0, 0));
+  EXPECT_FALSE(Opaque(*p, p->width - 1, 0));
+  // Both a dark and a light pixel, so it shows on any ground.
+  bool dark = false, light = false;
+  for (uint32_t c : p->pixels) {
+    if ((c >> 24) < 128) continue;
+    const int sum = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+    dark = dark || sum < 150;
+    light = light || sum > 600;
+  }
+  EXPECT_TRUE(dark && light);
+}
+
+// The menu draws its labels first, then nfo.png over the whole top of the screen, then the
+// bullets at each label's own x: the header must leave the first column's labels visible and
+// the bullet must fit in the leading space of a label.
+TEST_F(MakeAssetsTest, MenuHeaderAndBulletsLeaveTheLabelsReadable) {
+  const auto header = LoadPicture(Path("gfx/nfo.png"));
+  ASSERT_NE(header, nullptr);
+  for (int y = 96; y < std::min(header->height, 250); ++y)
+    for (int x = 41; x <= 239 && x < header->width; ++x) ASSERT_FALSE(Opaque(*header, x, y)) << x << "," << y;
+  const auto bullet = LoadPicture(Path("gfx/sp.png"));
+  ASSERT_NE(bullet, nullptr);
+  EXPECT_LE(bullet->width, 8);
+  EXPECT_LE(bullet->height, 15);
+
+  const std::vector<std::string> labels = Lines("modules/menu.txt");
+  ASSERT_GE(labels.size(), 10u);
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(labels[k].substr(0, 1), " ") << k;
+    EXPECT_LE(labels[k].size(), 25u) << "label " << k << " runs into the next column";
+  }
+  for (int k = 0; k < 9; ++k) EXPECT_NE(labels[k].find(ScenarioTitle(k + 1)), std::string::npos) << k;
+}
+
+TEST_F(MakeAssetsTest, SettingsOpenAWindowWithoutDelays) {
+  const std::vector<std::string> lines = Lines("gfx/values.txt");
+  ASSERT_GE(lines.size(), 6u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i].back(), '0') << i;
+  EXPECT_EQ(lines[5].back(), 'Y');
+}
+
+TEST_F(MakeAssetsTest, EveryFolderHasItsBoardAndCounters) {
+  std::vector<int> folders = ScenarioIndexes();
+  folders.push_back(kUserFolderIndex);
+  for (int index : folders) {
+    const std::string userstuff = ScenarioFolder(index) + "/userstuff/";
+    const auto board = LoadPicture(Path(userstuff + "baseboard.png"));
+    ASSERT_NE(board, nullptr) << userstuff;
+    EXPECT_EQ(board->width, 800) << userstuff;
+    EXPECT_GE(board->height, 566) << userstuff;
+    for (int code : CounterCodes()) {
+      const auto counter = LoadPicture(Path(userstuff + "chit" + std::to_string(code) + ".png"));
+      ASSERT_NE(counter, nullptr) << userstuff << code;
+      EXPECT_EQ(counter->width, 25) << userstuff << code;
+      EXPECT_EQ(counter->height, 25) << userstuff << code;
+    }
+    if (index == kUserFolderIndex) continue;
+    // The description is drawn at 20,260, under the entries and over nothing else.
+    const auto info = LoadPicture(Path(userstuff + "info.png"));
+    ASSERT_NE(info, nullptr) << userstuff;
+    EXPECT_LE(20 + info->width, 800) << userstuff;
+    EXPECT_LE(260 + info->height, 360) << userstuff;
+  }
+}
+
+TEST_F(MakeAssetsTest, CountersOfASideAreAllDifferent) {
+  std::set<std::vector<uint32_t>> seen;
+  for (int code : CounterCodes()) {
+    const auto counter = LoadPicture(Path("userstuff/chit" + std::to_string(code) + ".png"));
+    ASSERT_NE(counter, nullptr) << code;
+    EXPECT_TRUE(seen.insert(counter->pixels).second) << "chit" << code << " looks like another counter";
+  }
+}
+
+TEST_F(MakeAssetsTest, ScenarioFilesHoldPlayableBattles) {
+  std::set<std::vector<uint8_t>> distinct;
+  for (int index : ScenarioIndexes()) {
+    const std::string file = Path(ScenarioFolder(index) + "/userstuff/savedata.dat");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(file, &bytes, &error)) << error;
+    distinct.insert(bytes);
+    ScenarioData data;
+    ASSERT_TRUE(DecodeScenario(bytes, file, &data, &error)) << error;
+    const Layer& code = data.layers[0];
+    const Layer& strength = data.layers[1];
+    const Layer& terrain = data.layers[5];
+    const Layer& moveLeft = data.layers[7];
+    const Layer& moveFull = data.layers[8];
+    int hq = 0, friendly = 0, enemy = 0, objectives = 0;
+    for (int x = 0; x < kLayerWidth; ++x)
+      for (int y = 0; y < kLayerHeight; ++y) {
+        objectives += terrain.at(x, y) == 204;
+        const int c = code.at(x, y);
+        if (c == 0) continue;
+        SCOPED_TRACE(file + " unit at " + std::to_string(x) + "," + std::to_string(y));
+        ASSERT_TRUE((c >= 1 && c <= 15) || (c >= 101 && c <= 115)) << c;
+        EXPECT_LE(x, 774);
+        EXPECT_LE(y, 541);
+        EXPECT_GT(strength.at(x, y), 0);
+        EXPECT_GT(moveLeft.at(x, y), 0);
+        EXPECT_EQ(moveLeft.at(x, y), moveFull.at(x, y));
+        // A counter never starts astride a wall or a sight block.
+        for (int yy = y; yy < y + 25; ++yy)
+          for (int xx = x; xx < x + 25; ++xx) ASSERT_LT(terrain.at(xx, yy), 300) << xx << "," << yy;
+        hq += c == 1;
+        (c < 100 ? friendly : enemy) += 1;
+      }
+    EXPECT_EQ(hq, 1) << file;
+    EXPECT_GE(friendly, 4) << file;
+    EXPECT_GE(enemy, 4) << file;
+    EXPECT_GE(objectives, 1) << file;
+    EXPECT_EQ(data.HqRadius, 100) << file;
+    EXPECT_EQ(data.HqBonus, 35) << file;
+    for (const auto* side : {&data.FriendlyNames, &data.EnemyNames})
+      for (const std::string& name : *side) {
+        EXPECT_NE(name.substr(0, 11).find_first_not_of(' '), std::string::npos) << file;
+        EXPECT_EQ(name.substr(11), "Strength = ") << file << " '" << name << "'";
+      }
+  }
+  EXPECT_EQ(distinct.size(), ScenarioIndexes().size()) << "two scenarios are the same battle";
+}
+
+// The build lays the folder out again and again; replays pinned on a scenario need the
+// same battle each time, also when the world held another scenario before.
+TEST(MakeAssets, SameScenarioComesOutTheSameEveryTime) {
+  auto reused = std::make_unique<World>();
+  for (int index : {1, 17, 29}) {
+    auto fresh = std::make_unique<World>();
+    Picture boardA, boardB, infoA, infoB;
+    BuildScenario(index, reused.get(), &boardA, &infoA);
+    BuildScenario(index, fresh.get(), &boardB, &infoB);
+    EXPECT_EQ(EncodeScenario(*reused), EncodeScenario(*fresh)) << index;
+    EXPECT_EQ(boardA.pixels, boardB.pixels) << index;
+    EXPECT_EQ(infoA.pixels, infoB.pixels) << index;
+  }
+}
+
+TEST(MakeAssets, ReportsAFolderItCannotWrite) {
+  const std::string blocker =
+      (std::filesystem::temp_directory_path() / ("pf_make_assets_blocker_" + std::to_string(::getpid()))).string();
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(blocker, {'x'}, &error)) << error;
+  EXPECT_FALSE(MakeAssets(JoinPath(blocker, "game"), &error));
+  EXPECT_NE(error.find(blocker), std::string::npos) << error;
+  std::filesystem::remove(blocker);
+}
+
+}  // namespace
+}  // namespace pf
