@@ -1,6 +1,7 @@
 #include "world/layer_coding.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pf {
 
@@ -10,6 +11,11 @@ void ReadLayer(ByteReader& reader, Layer& layer) {
   int i = 0;
   while (i < kLayerCells) {
     const int32_t v = reader.ReadInt32();
+    if (reader.Short()) {
+      // Nothing more to read: the rest of the layer is zero.
+      std::memset(cell + i, 0, sizeof(int32_t) * (kLayerCells - i));
+      return;
+    }
     if (v != kEscapeToken) {
       cell[i++] = v;
       continue;
@@ -22,7 +28,8 @@ void ReadLayer(ByteReader& reader, Layer& layer) {
     // A run of n zeros starting here; n of 0 or less never ends within the layer.
     const int64_t n = reader.ReadInt32();
     const int64_t length = n >= 1 ? std::min<int64_t>(n, kLayerCells - i) : kLayerCells - i;
-    std::fill(cell + i, cell + i + length, 0);
+    // memset rather than a fill loop, which sanitizer builds would check cell by cell.
+    std::memset(cell + i, 0, sizeof(int32_t) * length);
     i += static_cast<int>(length);
   }
 }

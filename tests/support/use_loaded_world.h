@@ -1,33 +1,32 @@
 #pragma once
 #include <string>
 
+#include "board/draw_board.h"
+#include "shell/score.h"
 #include "world/game.h"
 
 namespace pf::test {
 
-// Puts a freshly loaded battle through every reader of the values a file brings in: the
-// counter pictures by unit code, the names through the font, the terrain box around each
-// counter. Values the file format allows but no scenario uses (codes without a picture,
-// name bytes outside the font, extreme numbers) must pass through here without reaching
+// Puts a freshly loaded battle through the readers of the values a file brings in: the
+// board drawing (counter pictures by unit code, names through the font, terrain markers,
+// the HQ square of the loaded radius) with the first unit selected, the force count and
+// the score. Values the format allows but no scenario uses (codes without a picture,
+// name bytes outside the font, extreme numbers) must pass through without reaching
 // outside any array.
 inline void UseLoadedWorld(Game& g) {
   World& w = g.world;
-  Canvas& screen = g.platform.Screen();
-  int units = 0;
-  for (int x = 0; x < kLayerWidth; ++x)
-    for (int y = 0; y < kLayerHeight; ++y) {
-      const int32_t code = w.UnitCodeLayer.at(x, y);
-      if (!code || ++units > 200) continue;
-      screen.DrawPicture(g.pictures.Counter(code), x, y);
-      int64_t seen = 0;
-      for (int dx = -19; dx <= 19; dx += 3)
-        for (int dy = -19; dy <= 19; dy += 3) seen += w.TerrainLayer.get(x + 13 + dx, y + 13 + dy);
-      screen.DrawLabel(std::to_string(seen + w.StrengthLayer.at(x, y)), 0, 580);
-    }
+  w.SelCode = 0;
+  for (int x = 0; x < kLayerWidth && !w.SelCode; ++x)
+    for (int y = 0; y < kLayerHeight && !w.SelCode; ++y)
+      if (const int32_t code = w.UnitCodeLayer.at(x, y)) w.SelX = x, w.SelY = y, w.SelCode = code;
+  w.ActiveHqRadius = w.HqRadius;  // the main loop's copy, every frame
+  w.ShowHqSquare = 1;
+  w.SelTerrainKnown = 0;
+  DrawBoard(g);
+  CountForces(w);
+  ComputeScore(w);
   for (const auto* side : {&w.FriendlyNames, &w.EnemyNames})
-    for (const std::string& name : *side) screen.DrawLabel(name, 8, 570);
-  screen.DrawLabel(std::to_string(w.HqRadius) + " " + std::to_string(w.HqBonus) + " " + std::to_string(w.TurnNumber),
-                   8, 585);
+    for (const std::string& name : *side) g.platform.DrawLabel(name, 8, 570);
 }
 
 }  // namespace pf::test

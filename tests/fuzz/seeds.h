@@ -1,0 +1,61 @@
+#pragma once
+// The fuzzer's starting files, made in code: small valid scenario files and saved games,
+// a turn file and a layer's worth of escapes and runs.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
+#include "world/scenario_file.h"
+#include "world/turn_file.h"
+
+namespace pf::fuzz {
+
+inline std::vector<uint8_t> Tokens(std::initializer_list<int32_t> tokens) {
+  ByteWriter w;
+  for (int32_t t : tokens) w.WriteInt32(t);
+  return std::move(w.Bytes());
+}
+
+inline std::vector<std::pair<std::string, std::vector<uint8_t>>> SeedFiles() {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
+  auto w = std::make_unique<World>();
+  seeds.emplace_back("empty-battle.dat", EncodeScenario(*w));
+
+  // A small battle: a few units of both sides with every attribute, terrain of each class,
+  // a value of 254 and names.
+  const int32_t codes[] = {1, 2, 13, 101, 102, 115};
+  for (int i = 0; i < 6; ++i) {
+    const int x = 100 + 90 * i, y = 80 + 60 * i;
+    w->UnitCodeLayer.at(x, y) = codes[i];
+    w->StrengthLayer.at(x, y) = 3 + i;
+    w->StatusLayer.at(x, y) = i % 4;
+    w->FiredLayer.at(x, y) = i % 2;
+    w->ArmorLayer.at(x, y) = i % 3;
+    w->AntiArmorLayer.at(x, y) = i % 2;
+    w->ShakenLayer.at(x, y) = i % 3;
+    w->MoveLeftLayer.at(x, y) = i == 2 ? 254 : 60 + i;
+    w->MoveFullLayer.at(x, y) = 120;
+  }
+  const int32_t terrain[] = {201, 202, 203, 204, 205, 206, 207, 209, 310, 370, 400};
+  for (int i = 0; i < 11; ++i) {
+    w->TerrainLayer.at(50 + 60 * i, 300) = terrain[i];
+    w->TerrainLayer.at(50 + 60 * i, 301) = terrain[i];
+  }
+  w->HqRadius = 100;
+  w->HqBonus = 35;
+  for (int i = 0; i < kNamesPerSide; ++i) {
+    w->FriendlyNames[i] = "Friendly " + std::to_string(i + 1);
+    w->EnemyNames[i] = "Enemy " + std::to_string(i + 101);
+  }
+  seeds.emplace_back("small-battle.dat", EncodeScenario(*w));
+
+  w->TurnNumber = 3;
+  w->FriendlyTopTurns = 1;
+  seeds.emplace_back("turn.dat", EncodeTurnFile(TurnTableToSave(*w)));
+  seeds.emplace_back("layer-pieces.dat", Tokens({7, 254, 254, 254, 7, 254, 13, 5, 42, 254, 13, 1, 13, 254, 13, 0}));
+  return seeds;
+}
+
+}  // namespace pf::fuzz
