@@ -30,6 +30,9 @@ double MedianMs(int runs, const std::function<void()>& work) {
 }
 
 void Print(const char* name, double ms) { std::printf("bench %s median_ms=%.3f\n", name, ms); }
+void Print(const char* name, double ms, double referenceMs) {
+  std::printf("bench %s median_ms=%.3f reference_ms=%.3f ratio=%.2f\n", name, ms, referenceMs, referenceMs / ms);
+}
 
 int CountUnits(const Layer& codes) {
   int n = 0;
@@ -87,12 +90,16 @@ int RunBenchmarks(const std::string& programDir) {
       }
   w.ShowHqSquare = 1;
   platform.WarpPointer(w.SelX + 20, w.SelY + 20);
-  Print("frame", MedianMs(301, [&] {
-          w.SelTerrainKnown = 0;
-          DrawBoard(g);
-          DrawControlButtons(g);
-          DrawResultsAndDice(g);
-        }));
+  auto frame = [&] {
+    w.SelTerrainKnown = 0;
+    DrawBoard(g);
+    DrawControlButtons(g);
+    DrawResultsAndDice(g);
+  };
+  g.plainScans = true;
+  const double reference = MedianMs(301, frame);
+  g.plainScans = false;
+  Print("frame", MedianMs(301, frame), reference);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "board/draw_board.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "board/selection.h"
@@ -48,6 +49,32 @@ const std::string* NameOf(const World& w, int32_t code) {
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
+// Visits, in ascending order, every row of a drawn column (rows 0..541) where hit(y) holds.
+// hit can only hold on a row where one of the given columns is non-zero. Most cells of a
+// board are empty, so the fast form skips blocks of eight rows whose cells are all zero;
+// the plain form, which tests every row, is the reference it must match.
+template <class Hit, class Visit>
+void ScanDrawnColumn(bool plain, const int32_t* a, const int32_t* b, Hit hit, Visit visit) {
+  constexpr int kRows = kDrawLastY + 1;
+  int y = 0;
+  if (!plain) {
+    for (; y + 8 <= kRows; y += 8) {
+      uint64_t any = 0;
+      for (const int32_t* col : {a, b}) {
+        if (!col) continue;
+        uint64_t words[4];
+        std::memcpy(words, col + y, sizeof words);
+        any |= words[0] | words[1] | words[2] | words[3];
+      }
+      if (any == 0) continue;
+      for (int k = 0; k < 8; ++k)
+        if (hit(y + k)) visit(y + k);
+    }
+  }
+  for (; y < kRows; ++y)
+    if (hit(y)) visit(y);
+}
+
 void TerrainPass(Game& g) {
   const World& w = g.world;
   Platform& p = g.platform;
@@ -55,14 +82,15 @@ void TerrainPass(Game& g) {
   for (int i = 0; i < 5; ++i) markers[i] = g.pictures.Gfx("tem" + Num(201 + i) + ".png");
   for (int x = 0; x <= kDrawLastX; ++x) {
     const int32_t* terrain = w.TerrainLayer.Column(x);
-    for (int y = 0; y <= kDrawLastY; ++y) {
-      const int32_t code = terrain[y];
-      if (code < 201 || code > 205) continue;
-      if (code == 204)
-        p.DrawPicture(markers[3], x - 3, y - 4);  // the objective flag stands on its pixel
-      else
-        p.DrawPicture(markers[code - 201], x, y);
-    }
+    ScanDrawnColumn(
+        g.plainScans, terrain, nullptr, [&](int y) { return static_cast<uint32_t>(terrain[y]) - 201u <= 4u; },
+        [&](int y) {
+          const int32_t code = terrain[y];
+          if (code == 204)
+            p.DrawPicture(markers[3], x - 3, y - 4);  // the objective flag stands on its pixel
+          else
+            p.DrawPicture(markers[code - 201], x, y);
+        });
   }
 }
 
@@ -70,14 +98,18 @@ void CounterPass(Game& g, int32_t lo, int32_t hi, bool objectivesOnTop) {
   const World& w = g.world;
   Platform& p = g.platform;
   const Picture* objective = g.pictures.Gfx("tem204.png");
+  const uint32_t span = static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo);
   for (int x = 0; x <= kDrawLastX; ++x) {
     const int32_t* codes = w.UnitCodeLayer.Column(x);
     const int32_t* terrain = w.TerrainLayer.Column(x);
-    for (int y = 0; y <= kDrawLastY; ++y) {
-      const int32_t code = codes[y];
-      if (code >= lo && code <= hi) p.DrawPicture(g.pictures.Counter(code), x, y);
-      if (objectivesOnTop && terrain[y] == 204) p.DrawPicture(objective, x - 3, y - 4);
-    }
+    auto isCounter = [&](int y) { return static_cast<uint32_t>(codes[y]) - static_cast<uint32_t>(lo) <= span; };
+    ScanDrawnColumn(
+        g.plainScans, codes, objectivesOnTop ? terrain : nullptr,
+        [&](int y) { return isCounter(y) || (objectivesOnTop && terrain[y] == 204); },
+        [&](int y) {
+          if (isCounter(y)) p.DrawPicture(g.pictures.Counter(codes[y]), x, y);
+          if (objectivesOnTop && terrain[y] == 204) p.DrawPicture(objective, x - 3, y - 4);
+        });
   }
 }
 

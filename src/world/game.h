@@ -28,6 +28,9 @@ struct Game {
   std::unique_ptr<ScenarioData> loadBuffer;
   bool catalogueLoaded = false;
   std::set<std::string> reportedMissing;  // files already named on stderr
+  // Board passes visit every cell one by one: the reference the fast scans are checked
+  // and measured against.
+  bool plainScans = false;
   bool menuPicturesLoaded = false;  // nfo.png and info.png are shown only once menu.txt has opened
 };
 

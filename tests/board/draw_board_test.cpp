@@ -207,3 +207,49 @@ TEST_F(BoardTest, DiceBoardShowsTheShooterAndNoFrame) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// Random boards with counters of both sides, markers of every kind and clutter codes,
+// crowded into a corner so blocks hold several at once and counters overlap.
+void RandomBoard(World& w, Rng& rng) {
+  const int32_t terrainCodes[] = {201, 202, 203, 204, 205, 206, 209, 300, 365, 400, 204, 204};
+  const int units = rng.RollRange(0, 120);
+  for (int i = 0; i < units; ++i) {
+    const int x = rng.RollRange(0, 799), y = rng.RollRange(0, 599);
+    const int side = rng.RollRange(0, 2);
+    w.UnitCodeLayer.at(x, y) = side == 0 ? rng.RollRange(1, 16) : side == 1 ? rng.RollRange(100, 116) : rng.RollRange(-5, 250);
+  }
+  for (int i = 0; i < 40; ++i) w.UnitCodeLayer.at(rng.RollRange(0, 60), rng.RollRange(530, 545)) = rng.RollRange(1, 115);
+  const int markers = rng.RollRange(0, 400);
+  for (int i = 0; i < markers; ++i)
+    w.TerrainLayer.at(rng.RollRange(0, 799), rng.RollRange(0, 599)) = terrainCodes[rng.RollRange(0, 11)];
+}
+
+TEST_F(BoardTest, FastScansDrawExactlyWhatThePlainScansDraw) {
+  game_.pictures.gfx["tem201.png"] = Solid(3, 3, 0xFF112233u);
+  game_.pictures.gfx["tem203.png"] = Solid(3, 3, 0xFF332211u);
+  game_.pictures.gfx["tem205.png"] = Solid(2, 5, 0xFF123456u);
+  Rng rng;
+  for (int board = 0; board < 40; ++board) {
+    auto fast = std::make_unique<World>();
+    RandomBoard(*fast, rng);
+    for (const BoardVariant variant : {BoardVariant::kBattle, BoardVariant::kComputerAttack,
+                                       BoardVariant::kFriendlyDice, BoardVariant::kComputerDice}) {
+      game_.world = *fast;
+      game_.plainScans = true;
+      DrawBoard(game_, variant);
+      const std::vector<uint32_t> plainPixels(screen().Data(), screen().Data() + kScreenWidth * kScreenHeight);
+      const uint64_t plainState = StateHash(game_.world);
+      game_.world = *fast;
+      game_.plainScans = false;
+      DrawBoard(game_, variant);
+      ASSERT_TRUE(std::equal(plainPixels.begin(), plainPixels.end(), screen().Data())) << "board " << board;
+      ASSERT_EQ(StateHash(game_.world), plainState) << "board " << board;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pf
