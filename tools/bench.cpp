@@ -1,14 +1,18 @@
 #include "bench.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/headless_platform.h"
 #include "shell/battle.h"
+#include "shell/saved_game.h"
 #include "board/draw_board.h"
 #include "world/catalogue.h"
 #include "world/game.h"
@@ -76,6 +80,20 @@ int RunBenchmarks(const std::string& programDir) {
           DecodeScenario(fileBytes, dataPath, data.get(), &e);
           ApplyScenario(*data, g.world);
         }));
+
+  // Saving and loading that battle, in a folder of its own so that no saved game of the
+  // program folder is touched. A save includes flushing both files to the disk.
+  {
+    const std::string saveDir =
+        (std::filesystem::temp_directory_path() / ("pixelfront-bench-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(saveDir + "/modules/module1/userstuff");
+    Game s(platform, saveDir);
+    s.world = g.world;
+    s.world.ScenarioIndex = 1;
+    Print("game_save", MedianMs(21, [&] { SaveGame(s); }));
+    Print("game_load", MedianMs(21, [&] { LoadGame(s); }));
+    std::filesystem::remove_all(saveDir);
+  }
 
   FolderPictures pictures = LoadFolderPictures(userstuff);
   g.pictures.board = std::move(pictures.board);
