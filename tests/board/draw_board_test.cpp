@@ -253,3 +253,29 @@ TEST_F(BoardTest, FastScansDrawExactlyWhatThePlainScansDraw) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+TEST_F(BoardTest, HqSquareIsClampedToTheBoardCornerByCorner) {
+  struct Case { int cx, cy, radius; std::array<int, 4> box; };  // x1, y1, x2, y2 after clamping
+  const Case cases[] = {
+      {13, 13, 100, {1, 1, 113, 113}},
+      {790, 560, 100, {690, 460, 799, 564}},
+      {900, 700, 50, {799, 564, 799, 564}},
+      {400, 300, 0, {400, 300, 400, 300}},
+  };
+  for (const Case& c : cases) {
+    platform_.ClearFrame();
+    w().ActiveHqRadius = c.radius;
+    DrawHqSquareAround(game_, c.cx, c.cy);
+    const auto [x1, y1, x2, y2] = c.box;
+    for (auto [x, y] : {std::pair{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {(x1 + x2) / 2, y1}, {x1, (y1 + y2) / 2}})
+      EXPECT_EQ(screen().Pixel(x, y), 0xFFFFFFFFu) << c.cx << "," << c.cy << " at " << x << "," << y;
+    if (x1 > 1) EXPECT_EQ(screen().Pixel(x1 - 1, y1), 0xFF000000u);
+    if (y2 < 564) EXPECT_EQ(screen().Pixel(x1, y2 + 1), 0xFF000000u);
+  }
+}
+
+}  // namespace
+}  // namespace pf

@@ -102,3 +102,32 @@ TEST(TakeBack, AfterAnEndOfTurnRewindsTheCountersOnce) {
 
 }  // namespace
 }  // namespace pf
+
+#include "platform/headless_platform.h"
+#include "world/game.h"
+
+namespace pf {
+namespace {
+
+TEST(ControlBar, DiceOutsideOneToSixDrawNothing) {
+  HeadlessPlatform platform({}, "", 10);
+  Game g(platform, "");
+  for (const char* face : {"one", "two", "three", "four", "five", "six"}) {
+    auto p = std::make_unique<Picture>();
+    p->width = p->height = 25;
+    p->pixels.assign(625, 0xFFEEEEEEu);
+    g.pictures.gfx[std::string(face) + ".png"] = std::move(p);
+  }
+  g.world.DieWhite1 = 0, g.world.DieWhite2 = 7, g.world.DieRed1 = -2147483647 - 1, g.world.DieRed2 = 6;
+  DrawResultsAndDice(g);
+  EXPECT_EQ(platform.Screen().Pixel(530, 580), 0xFF000000u);
+  EXPECT_EQ(platform.Screen().Pixel(560, 580), 0xFF000000u);
+  EXPECT_EQ(platform.Screen().Pixel(590, 580), 0xFF000000u);
+  EXPECT_EQ(platform.Screen().Pixel(620, 580), 0xFF000000u);  // no red six picture in this game
+  g.world.DieWhite1 = 6;
+  DrawResultsAndDice(g);
+  EXPECT_EQ(platform.Screen().Pixel(530, 580), 0xFFEEEEEEu);
+}
+
+}  // namespace
+}  // namespace pf
