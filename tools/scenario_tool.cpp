@@ -158,11 +158,22 @@ bool RenderScenario(const std::string& folder, const std::string& outPng, const 
 
   Canvas canvas;
   canvas.DrawPicture(pictures.board.get(), 0, 0);
-  // Each coded pixel becomes a 3 by 3 dot, so that codes painted on single pixels show.
+  // Each coded pixel becomes a 3 by 3 dot, and the markers (codes 201..209, mostly single
+  // pixels) get a ring around them as well, so that nothing painted is too small to see.
   const Layer& terrain = data->layers[5];
   for (int x = 0; x < kLayerWidth; ++x)
-    for (int y = 0; y < kLayerHeight; ++y)
-      if (const int32_t code = terrain.at(x, y)) canvas.FillRect(x - 1, y - 1, 3, 3, ClassOf(code).argb);
+    for (int y = 0; y < kLayerHeight; ++y) {
+      const int32_t code = terrain.at(x, y);
+      if (!code) continue;
+      const uint32_t argb = ClassOf(code).argb;
+      canvas.FillRect(x - 1, y - 1, 3, 3, argb);
+      if (code >= 201 && code <= 209) {
+        canvas.FillRect(x - 4, y - 4, 9, 1, argb);
+        canvas.FillRect(x - 4, y + 4, 9, 1, argb);
+        canvas.FillRect(x - 4, y - 4, 1, 9, argb);
+        canvas.FillRect(x + 4, y - 4, 1, 9, argb);
+      }
+    }
   // Counters over the terrain, as the game draws them; a code without a picture gets an
   // outline in its side's colour so that it is not lost.
   const Layer& units = data->layers[0];

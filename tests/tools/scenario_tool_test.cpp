@@ -68,6 +68,7 @@ TEST(ScenarioTool, RenderShowsTerrainClassesAndCountersOverTheBoard) {
   EXPECT_EQ(picture->At(30, 400), 0xFFFF2020u);   // wall
   EXPECT_EQ(picture->At(30, 401), 0xFFFF2020u);   // drawn three pixels thick
   EXPECT_EQ(picture->At(399, 199), 0xFFFFE000u);  // objective
+  EXPECT_EQ(picture->At(400, 196), 0xFFFFE000u);  // and its ring
   EXPECT_EQ(picture->At(402, 201), 0xFF808080u);  // a code with no meaning
   EXPECT_EQ(picture->At(110, 110), 0xFF2040C0u);  // a counter
   EXPECT_EQ(picture->At(600, 300), 0xFFFF00FFu);  // outline of a code with no picture

@@ -220,6 +220,38 @@ TEST(SavedGame, BrokenFilesAreRefusedAndChangeNothing) {
   }
 }
 
+// The same rule for a scenario's own file at battle start: a broken savedata.dat starts
+// nothing, says what is wrong with which file, and leaves the battle in memory as it was.
+TEST(SavedGame, BrokenScenarioFileStartsNothingAndKeepsTheBattleInMemory) {
+  test::ProgramFolder program(TestName());
+  program.AddScenario(2, World());
+  const std::string path = program.Path("modules/module2/userstuff/savedata.dat");
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;  // empty: no file at all
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", {}, "cannot open"},
+      {"ends after an escape", Repeat(kEmptyLayer, 5) + Tokens({3, 254}), "terrain layer (layer 6 of 10), inside an escape"},
+      {"no names", Repeat(kEmptyLayer, 10) + kHq + std::vector<uint8_t>(21, 'x'), "in name 1 of 30"},
+  };
+  HeadlessPlatform platform({}, "", 1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    if (!c.bytes.empty()) test::WriteBytes(path, c.bytes);
+    Game g(platform, program.Dir());
+    FillBattle(g.world, 6);
+    g.world.ScenarioIndex = 2;
+    const uint64_t hash = StateHash(g.world);
+    EXPECT_FALSE(StartBattle(g));
+    EXPECT_EQ(StateHash(g.world), hash);
+    EXPECT_NE(g.notice.text.find(path), std::string::npos) << g.notice.text;
+    EXPECT_NE(g.notice.text.find(c.reason), std::string::npos) << g.notice.text;
+  }
+}
+
 // Values the format allows but no scenario holds: they load (or are refused) cleanly, and
 // the loaded battle then draws, counts and saves again without harm.
 TEST(SavedGame, ExtremeValuesLoadAndAreHarmlessAfterwards) {
