@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "art.h"
-#include "world/catalogue.h"
+#include "map_geometry.h"
 #include "unit_types.h"
+#include "world/catalogue.h"
 
 namespace pf {
 namespace {
@@ -15,703 +17,1023 @@ using art::Point;
 
 constexpr int kW = kBoardPictureWidth;
 constexpr int kH = kBoardPictureHeight;
-constexpr double kTau = 6.283185307179586;
 
-// Map colours.
-constexpr uint32_t kGrass = art::Rgb(0x7D, 0xA6, 0x5A);
-constexpr uint32_t kHedge = art::Rgb(0x50, 0x7A, 0x3A);
-constexpr uint32_t kOchre = art::Rgb(0xC2, 0x9A, 0x58);
-constexpr uint32_t kCrest = art::Rgb(0x6E, 0x4E, 0x2A);
-constexpr uint32_t kWoods = art::Rgb(0x3E, 0x6A, 0x2C);
-constexpr uint32_t kWoodsEdge = art::Rgb(0x22, 0x3E, 0x18);
-constexpr uint32_t kMarsh = art::Rgb(0x86, 0xA8, 0x90);
-constexpr uint32_t kReeds = art::Rgb(0x3C, 0x6A, 0x78);
-constexpr uint32_t kBank = art::Rgb(0x2E, 0x5C, 0x8C);
-constexpr uint32_t kWater = art::Rgb(0x52, 0x88, 0xC8);
-constexpr uint32_t kRoadEdge = art::Rgb(0x5C, 0x4A, 0x30);
-constexpr uint32_t kRoad = art::Rgb(0xDA, 0xC6, 0x8E);
-constexpr uint32_t kBridge = art::Rgb(0x70, 0x70, 0x6C);
-constexpr uint32_t kTownGround = art::Rgb(0xC6, 0xBE, 0xA0);
-constexpr uint32_t kWallOutline = art::Rgb(0x38, 0x28, 0x1E);
+// ---------------------------------------------------------------------------------------
+// Terrain codes the map's features stand for.
 
-// Each stand-in battle is built around its name: a bridge needs a river, a hill a ridge.
-struct ScenarioTheme {
-  const char* title;
-  bool river;
-  bool ridge;
-  bool marsh;
-  bool thickWoods;
-  int roads;  // roads running from your side to the enemy's
-  bool lateralRoad;
-};
+constexpr int32_t kRiverWall = 300;
+constexpr int32_t kStreamWall = 301;
+constexpr int32_t kDitchWall = 310;
+constexpr int32_t kCliffWall = 320;
+constexpr int32_t kStoneWall = 330;
+constexpr int32_t kWireBarrier = 370;
+constexpr int32_t kMineBarrier = 380;
+constexpr int32_t kCrest = 400;
+constexpr int32_t kEmbankment = 401;
+constexpr int32_t kBuiltUp = 402;
+constexpr int32_t kSummit = 403;
 
-const ScenarioTheme kThemes[27] = {
-    {"Hollin Bridge", true, false, false, false, 1, true},  {"Marsh Road", false, false, true, false, 2, false},
-    {"Oak Ridge", false, true, false, true, 2, false},      {"Crossroads", false, false, false, false, 2, true},
-    {"Mill Farm", true, false, false, false, 2, false},     {"River Line", true, false, true, false, 2, true},
-    {"Beacon Hill", false, true, false, false, 1, true},    {"Dark Wood", false, false, false, true, 1, false},
-    {"Last Stand", true, true, false, false, 2, false},     {"Fenwick Fen", true, false, true, false, 1, true},
-    {"Canal Run", true, false, false, false, 3, false},     {"Stone Bridge", true, false, false, true, 1, false},
-    {"Church Hill", false, true, false, false, 2, true},    {"Long Valley", false, true, true, false, 1, false},
-    {"Red Farm", false, false, false, false, 2, true},      {"Twin Towns", true, false, false, false, 2, true},
-    {"Ford Crossing", true, true, false, false, 2, false},  {"Breakout", false, false, true, true, 3, false},
-    {"Ashby Heath", false, true, false, false, 2, false},   {"Pine Forest", false, false, false, true, 2, true},
-    {"Three Bridges", true, false, false, false, 3, false}, {"The Causeway", true, false, true, false, 1, false},
-    {"Orchard Lane", false, false, false, true, 2, true},   {"High Ground", true, true, false, false, 2, false},
-    {"Rail Junction", false, false, false, false, 3, true}, {"Mill Stream", true, false, true, true, 2, false},
-    {"Final Push", true, true, false, false, 3, true},
-};
+// Cover markers stand on a grid fine enough that a counter anywhere in a wood or a town
+// finds one in the 39x39 box the rules search around its centre.
+constexpr int kCoverSpacing = 24;
+constexpr int kGroundSpacing = 20;
+// Half the width of the opening a bridge, ford or gap leaves in a line.
+constexpr double kCrossingRadius = 12;
+constexpr double kGapRadius = 11;
+// Road bonus markers: one every this many pixels of road.
+constexpr double kRoadBonusStep = 75;
 
-const char* const kTownNames[] = {"Aldmoor", "Brenwick", "Caddon",  "Dellow",   "Eastfold", "Farrow",
-                                  "Gantry",  "Holloway", "Ivel",    "Kestrel",  "Lorne",    "Marrick",
-                                  "Netherby", "Oakhurst", "Pellam", "Redfern",  "Stoke Ash", "Tarrow",
-                                  "Underhill", "Westmoor", "Yarrow", "Ashcombe", "Millbeck", "Thorne"};
+bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kW && y < kH; }
 
-int ThemeSlot(int index) { return (index / 10) * 9 + index % 10 - 1; }
-
-const ScenarioTheme& ThemeOf(int index) { return kThemes[ThemeSlot(index)]; }
-
-std::string SeriesLabel(int index) { return std::string(1, static_cast<char>('A' + index / 10)) + std::to_string(index % 10); }
-
-struct Town {
-  Point centre;
-  double radius = 0;
-  std::string name;
-  bool objective = false;
-};
-
-struct Circle {
-  Point c;
-  double r = 0;
-};
-
-// A road from your edge of the map to the enemy's: u (across the front) as a gentle
-// wave of v (depth).
-struct CrossRoad {
-  double u0 = 0.5, amp = 0.03, phase = 0, freq = 1;
-  double U(double v) const { return u0 + amp * std::sin(phase + v * freq * kTau); }
-};
-
-// Where things are, in map coordinates; u runs along the front, v from your edge (0)
-// to the enemy's (1). `orientation` turns that frame onto the screen.
-struct MapPlan {
-  int orientation = 0;  // your side: 0 south, 1 west, 2 east, 3 north
-  std::vector<Point> river;
-  std::vector<std::vector<Point>> roads;
-  std::vector<Point> bridges;
-  std::vector<Point> crossings;
-  std::vector<Town> towns;
-  std::vector<Point> ridge;
-  std::vector<Circle> woods, marsh;
-  std::vector<uint8_t> woodsMask, marshMask;
-
-  Point Screen(double u, double v) const {
-    switch (orientation) {
-      case 1: return {v * kW, u * kH};
-      case 2: return {(1 - v) * kW, (1 - u) * kH};
-      case 3: return {(1 - u) * kW, v * kH};
-      default: return {u * kW, (1 - v) * kH};
-    }
-  }
-};
-
-const char* SideName(int orientation) {
-  static const char* const kNames[] = {"south", "west", "east", "north"};
-  return kNames[orientation];
-}
-
-double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-double DistanceToSegment(Point p, Point a, Point b) {
-  const double vx = b.x - a.x, vy = b.y - a.y;
-  const double len2 = vx * vx + vy * vy;
-  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * vx + (p.y - a.y) * vy) / len2, 0.0, 1.0) : 0.0;
-  return std::hypot(p.x - a.x - t * vx, p.y - a.y - t * vy);
-}
-
-double DistanceToLine(Point p, const std::vector<Point>& line) {
-  double best = 1e9;
-  for (size_t i = 1; i < line.size(); ++i) best = std::min(best, DistanceToSegment(p, line[i - 1], line[i]));
-  return best;
-}
-
-bool SegmentsCross(Point a, Point b, Point c, Point d, Point* at) {
-  const double rx = b.x - a.x, ry = b.y - a.y, sx = d.x - c.x, sy = d.y - c.y;
-  const double den = rx * sy - ry * sx;
-  if (std::fabs(den) < 1e-9) return false;
-  const double t = ((c.x - a.x) * sy - (c.y - a.y) * sx) / den;
-  const double s = ((c.x - a.x) * ry - (c.y - a.y) * rx) / den;
-  if (t < 0 || t > 1 || s < 0 || s > 1) return false;
-  *at = {a.x + t * rx, a.y + t * ry};
-  return true;
-}
-
-std::vector<Point> Crossings(const std::vector<Point>& a, const std::vector<Point>& b) {
+std::vector<Point> ToPoints(const std::vector<SourcePoint>& points) {
   std::vector<Point> out;
-  Point at;
-  for (size_t i = 1; i < a.size(); ++i)
-    for (size_t j = 1; j < b.size(); ++j)
-      if (SegmentsCross(a[i - 1], a[i], b[j - 1], b[j], &at)) out.push_back(at);
+  for (const SourcePoint& p : points) out.push_back({p.x + 0.5, p.y + 0.5});
   return out;
 }
 
-// A line across the whole front at depth `v`, meandering by `amp`.
-std::vector<Point> Meander(const MapPlan& plan, Dice& dice, double v, double amp, double uFrom, double uTo) {
-  const double phase = dice.Real(0, kTau), freq = dice.Real(0.8, 1.8);
-  std::vector<Point> line;
-  const int steps = 20;
-  for (int i = 0; i <= steps; ++i) {
-    const double u = uFrom + (uTo - uFrom) * i / steps;
-    line.push_back(plan.Screen(u, v + amp * std::sin(phase + u * freq * kTau) + dice.Real(-0.006, 0.006)));
+Point At(const Feature& f) { return {f.points[0].x + 0.5, f.points[0].y + 0.5}; }
+
+// A raster of terrain codes while the map is laid out.
+class CodeRaster {
+ public:
+  CodeRaster() : cells_(static_cast<size_t>(kW) * kH, 0) {}
+  int32_t& at(int x, int y) { return cells_[static_cast<size_t>(y) * kW + x]; }
+  int32_t get(int x, int y) const { return Inside(x, y) ? cells_[static_cast<size_t>(y) * kW + x] : 0; }
+  void Band(const std::vector<Point>& line, double halfWidth, int32_t code) {
+    Mask m;
+    m.Polyline(line, halfWidth);
+    Fill(m, code);
   }
-  return line;
-}
+  void Fill(const Mask& m, int32_t code) {
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (m.get(x, y)) at(x, y) = code;
+  }
+  // Clears every code within `radius` of `c`.
+  void Open(Point c, double radius) {
+    for (int y = static_cast<int>(c.y - radius) - 1; y <= static_cast<int>(c.y + radius) + 1; ++y)
+      for (int x = static_cast<int>(c.x - radius) - 1; x <= static_cast<int>(c.x + radius) + 1; ++x)
+        if (Inside(x, y) && std::hypot(x + 0.5 - c.x, y + 0.5 - c.y) <= radius) at(x, y) = 0;
+  }
+  // A marker where nothing else stands.
+  void Mark(Point p, int32_t code) {
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    if (Inside(x, y) && at(x, y) == 0) at(x, y) = code;
+  }
+  // Markers on a grid over an area; the phase keeps grids of different codes apart.
+  void Grid(const Mask& m, int32_t code, int spacing, int phase) {
+    for (int y = phase; y < kH; y += spacing)
+      for (int x = phase + (y / spacing % 2) * (spacing / 2); x < kW; x += spacing)
+        if (m.get(x, y)) Mark({x + 0.0, y + 0.0}, code);
+  }
+  // A grid of markers over an area, then single markers wherever the grid left a spot
+  // whose 39x39 box holds none: near the area's edge a counter's nearest grid point can
+  // fall outside it. So every counter whose centre stands in the area finds one.
+  void Cover(const Mask& m, int32_t code, int spacing, int phase) {
+    Grid(m, code, spacing, phase);
+    std::vector<uint8_t> covered(static_cast<size_t>(kW) * kH, 0);
+    auto spread = [&](int mx, int my) {
+      for (int y = std::max(0, my - 19); y <= std::min(kH - 1, my + 19); ++y)
+        for (int x = std::max(0, mx - 19); x <= std::min(kW - 1, mx + 19); ++x)
+          covered[static_cast<size_t>(y) * kW + x] = 1;
+    };
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (at(x, y) == code) spread(x, y);
+    for (int x = 0; x < kW; ++x)
+      for (int y = 0; y < kH; ++y)
+        if (m.get(x, y) && !covered[static_cast<size_t>(y) * kW + x] && at(x, y) == 0) {
+          at(x, y) = code;
+          spread(x, y);
+        }
+  }
+  // Markers every `step` pixels along a line, starting half a step in.
+  void Along(const std::vector<Point>& line, int32_t code, double step, double offset,
+             const std::function<bool(Point)>& skip) {
+    double until = step / 2;
+    for (size_t i = 1; i < line.size(); ++i) {
+      const double len = Distance(line[i - 1], line[i]);
+      if (len <= 0) continue;
+      const double ux = (line[i].x - line[i - 1].x) / len, uy = (line[i].y - line[i - 1].y) / len;
+      for (double s = 0; s < len; s += 1) {
+        if ((until -= 1) > 0) continue;
+        const Point p{line[i - 1].x + ux * s, line[i - 1].y + uy * s};
+        if (skip && skip(p)) continue;
+        if (offset == 0) {
+          Mark(p, code);
+        } else {
+          Mark({p.x - uy * offset, p.y + ux * offset}, code);
+          Mark({p.x + uy * offset, p.y - ux * offset}, code);
+        }
+        until = step;
+      }
+    }
+  }
 
-bool InsideBoard(Point p, double margin) { return p.x >= margin && p.y >= margin && p.x < kW - margin && p.y < kH - margin; }
+ private:
+  std::vector<int32_t> cells_;
+};
 
-void FillMask(std::vector<uint8_t>& mask, const std::vector<Circle>& circles) {
-  mask.assign(static_cast<size_t>(kW) * kH, 0);
-  for (const Circle& c : circles)
-    for (int y = std::max(0, static_cast<int>(c.c.y - c.r)); y <= std::min(kH - 1, static_cast<int>(c.c.y + c.r)); ++y)
-      for (int x = std::max(0, static_cast<int>(c.c.x - c.r)); x <= std::min(kW - 1, static_cast<int>(c.c.x + c.r));
-           ++x)
-        if (Distance({x + 0.5, y + 0.5}, c.c) <= c.r) mask[y * kW + x] = 1;
-}
+// ---------------------------------------------------------------------------------------
+// Where the features lie, worked out once for both the picture and the codes.
 
-bool NearTown(const MapPlan& plan, Point p, double gap) {
-  for (const Town& t : plan.towns)
-    if (Distance(p, t.centre) < t.radius + gap) return true;
+struct Layout {
+  Mask water;     // rivers and streams, bank to bank
+  Mask shallows;  // fords
+  Mask wood, orchard, marsh, towns, clearings;
+  std::vector<Point> bridges, fords, gaps;
+};
+
+bool NearAny(Point p, const std::vector<Point>& places, double distance) {
+  for (Point q : places)
+    if (Distance(p, q) <= distance) return true;
   return false;
 }
 
-MapPlan MakePlan(int index) {
-  const ScenarioTheme& theme = ThemeOf(index);
-  Dice dice(static_cast<uint64_t>(index) * 1000003u);
-  MapPlan plan;
-  plan.orientation = index == 1 ? 0 : dice.Range(0, 3);
-
-  double riverV = 0.5;
-  if (theme.river) {
-    riverV = dice.Real(0.45, 0.55);
-    plan.river = Meander(plan, dice, riverV, 0.05, -0.05, 1.05);
-  }
-
-  std::vector<CrossRoad> cross;
-  for (int i = 0; i < theme.roads; ++i) {
-    CrossRoad r;
-    r.u0 = (i + 0.5) / theme.roads + dice.Real(-0.07, 0.07);
-    r.amp = dice.Real(0.02, 0.06);
-    r.phase = dice.Real(0, kTau);
-    r.freq = dice.Real(0.5, 1.3);
-    cross.push_back(r);
-    std::vector<Point> line;
-    for (int k = 0; k <= 20; ++k) {
-      const double v = -0.05 + 1.1 * k / 20;
-      line.push_back(plan.Screen(r.U(v), v));
-    }
-    plan.roads.push_back(line);
-  }
-  if (!plan.river.empty())
-    for (const auto& road : plan.roads)
-      for (Point p : Crossings(road, plan.river)) plan.bridges.push_back(p);
-
-  // Towns: the enemy holds one or two on the roads of his side, you start near a village.
-  int nameAt = dice.Range(0, 23);
-  auto nextName = [&] { return std::string(kTownNames[nameAt++ % 24]); };
-  const int enemyTowns = (theme.roads >= 2 && dice.Chance(70)) || std::string(theme.title) == "Twin Towns" ? 2 : 1;
-  for (int i = 0; i < enemyTowns; ++i) {
-    const CrossRoad& r = cross[(i + dice.Range(0, 2)) % cross.size()];
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      const double v = dice.Real(theme.river ? 0.68 : 0.6, 0.86);
-      Town t{plan.Screen(r.U(v), v), dice.Real(28, 40), nextName(), true};
-      if (!InsideBoard(t.centre, 45) || NearTown(plan, t.centre, t.radius + 30)) continue;
-      plan.towns.push_back(t);
-      break;
-    }
-  }
-  {
-    const CrossRoad& r = cross[dice.Range(0, static_cast<int>(cross.size()) - 1)];
-    const double v = dice.Real(0.2, 0.3);
-    Town village{plan.Screen(r.U(v), v), dice.Real(24, 30), nextName(), false};
-    if (InsideBoard(village.centre, 40) && !NearTown(plan, village.centre, village.radius + 30))
-      plan.towns.push_back(village);
-  }
-
-  if (theme.lateralRoad) {
-    const double v = dice.Chance(50) ? dice.Real(0.16, 0.3) : dice.Real(0.72, 0.84);
-    std::vector<Point> lateral = Meander(plan, dice, v, 0.03, -0.05, 1.05);
-    for (const auto& road : plan.roads)
-      for (Point p : Crossings(lateral, road))
-        if (!NearTown(plan, p, 0) && InsideBoard(p, 20)) plan.crossings.push_back(p);
-    plan.roads.push_back(lateral);
-  }
-
-  if (theme.ridge) {
-    const double from = dice.Real(-0.1, 0.3);
-    plan.ridge = Meander(plan, dice, dice.Real(0.62, 0.72), 0.03, from, from + dice.Real(0.5, 0.75));
-  }
-
-  auto addBlobs = [&](std::vector<Circle>& out, int count, double rLo, double rHi, bool nearRiver) {
-    for (int b = 0; b < count; ++b) {
-      Point centre = plan.Screen(dice.Real(0.03, 0.97), dice.Real(0.05, 0.95));
-      if (nearRiver && !plan.river.empty()) {
-        const Point on = plan.river[dice.Range(2, static_cast<int>(plan.river.size()) - 3)];
-        centre = {on.x + dice.Real(-50, 50), on.y + dice.Real(-50, 50)};
+Layout MakeLayout(const ScenarioSource& s) {
+  Layout l;
+  int n = 0;
+  for (const Feature& f : s.features) {
+    ++n;
+    const uint64_t seed = static_cast<uint64_t>(s.seed) * 131u + n;
+    switch (f.kind) {
+      case FeatureKind::kRiver:
+      case FeatureKind::kStream:
+        l.water.Polyline(ToPoints(f.points), f.size / 2.0);
+        break;
+      case FeatureKind::kBridge:
+        if (!f.flag) l.bridges.push_back(At(f));
+        break;
+      case FeatureKind::kFord:
+        l.fords.push_back(At(f));
+        break;
+      case FeatureKind::kGap:
+        l.gaps.push_back(At(f));
+        break;
+      case FeatureKind::kWood: {
+        Mask m;
+        m.Ellipse(At(f), f.size, f.size);
+        m.Wobble(std::min(6.0, f.size / 4.0), seed);
+        l.wood.Add(m);
+        break;
       }
-      const int circles = dice.Range(3, 7);
-      for (int c = 0; c < circles; ++c) {
-        const Circle circle{{centre.x + dice.Real(-32, 32), centre.y + dice.Real(-32, 32)}, dice.Real(rLo, rHi)};
-        if (NearTown(plan, circle.c, circle.r + 6)) continue;
-        if (!nearRiver && !plan.river.empty() && DistanceToLine(circle.c, plan.river) < circle.r + 12) continue;
-        bool onBridge = false;
-        for (Point b2 : plan.bridges) onBridge = onBridge || Distance(b2, circle.c) < circle.r + 20;
-        if (!onBridge) out.push_back(circle);
+      case FeatureKind::kWoods: {
+        Mask m;
+        m.Polygon(ToPoints(f.points));
+        m.Wobble(6, seed);
+        l.wood.Add(m);
+        break;
       }
+      case FeatureKind::kMarsh: {
+        Mask m;
+        m.Polygon(ToPoints(f.points));
+        m.Wobble(5, seed);
+        l.marsh.Add(m);
+        break;
+      }
+      case FeatureKind::kOrchard:
+        l.orchard.Polygon(ToPoints(f.points));
+        break;
+      case FeatureKind::kClearing: {
+        Mask m;
+        m.Polygon(ToPoints(f.points));
+        m.Wobble(4, seed);
+        l.clearings.Add(m);
+        break;
+      }
+      case FeatureKind::kTown:
+      case FeatureKind::kVillage:
+        l.towns.Ellipse(At(f), f.size, f.size);
+        break;
+      default:
+        break;
     }
+  }
+  for (Point p : l.fords)
+    for (int y = static_cast<int>(p.y) - 14; y <= static_cast<int>(p.y) + 14; ++y)
+      for (int x = static_cast<int>(p.x) - 14; x <= static_cast<int>(p.x) + 14; ++x)
+        if (l.water.get(x, y) && std::hypot(x + 0.5 - p.x, y + 0.5 - p.y) <= kCrossingRadius + 1) l.shallows.Set(x, y);
+  // Woods, marsh and fields stop at the water's edge and leave towns to themselves.
+  for (Mask* m : {&l.wood, &l.marsh, &l.orchard}) {
+    m->Subtract(l.water, 3);
+    m->Subtract(l.towns, 2);
+  }
+  l.wood.Subtract(l.marsh, 0);
+  l.wood.Subtract(l.clearings, 0);
+  l.orchard.Subtract(l.clearings, 0);
+  return l;
+}
+
+// ---------------------------------------------------------------------------------------
+// The terrain codes.
+
+void PaintCodes(const ScenarioSource& s, const Layout& l, CodeRaster& codes) {
+  // Water first: its wall is opened only by bridges and fords.
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kRiver || f.kind == FeatureKind::kStream)
+      codes.Band(ToPoints(f.points), std::max(1.6, f.size / 2.0),
+                 f.kind == FeatureKind::kRiver ? kRiverWall : kStreamWall);
+  for (Point p : l.bridges) codes.Open(p, kCrossingRadius);
+  for (Point p : l.fords) codes.Open(p, kCrossingRadius);
+
+  // Lines drawn across the land; gaps open them.
+  CodeRaster lines;
+  for (const Feature& f : s.features) {
+    const std::vector<Point> pts = ToPoints(f.points);
+    switch (f.kind) {
+      case FeatureKind::kCliff:
+        lines.Band(pts, 1.7, kCliffWall);
+        break;
+      case FeatureKind::kWall:
+        lines.Band(pts, 1.3, kStoneWall);
+        break;
+      case FeatureKind::kDitch:
+        lines.Band(pts, 2.0, kDitchWall);
+        break;
+      case FeatureKind::kWire:
+        lines.Band(pts, 1.3, kWireBarrier);
+        break;
+      case FeatureKind::kMinefield: {
+        Mask m;
+        m.Polygon(pts);
+        lines.Fill(m, kMineBarrier);
+        break;
+      }
+      case FeatureKind::kRidge:
+        lines.Band(pts, 1.5, kCrest);
+        break;
+      case FeatureKind::kRailway:
+        if (f.flag) lines.Band(pts, 1.5, kEmbankment);
+        break;
+      case FeatureKind::kHill: {
+        Mask m;
+        m.Ellipse(At(f), f.size * 0.2, f.sizeY * 0.2);
+        lines.Fill(m, kSummit);
+        break;
+      }
+      case FeatureKind::kBlock: {
+        const int x0 = std::min(f.points[0].x, f.points[1].x), x1 = std::max(f.points[0].x, f.points[1].x);
+        const int y0 = std::min(f.points[0].y, f.points[1].y), y1 = std::max(f.points[0].y, f.points[1].y);
+        for (int y = y0 + 1; y < y1; ++y)
+          for (int x = x0 + 1; x < x1; ++x) lines.at(x, y) = kBuiltUp;
+        break;
+      }
+      case FeatureKind::kLine:
+        lines.Band(pts, f.size / 2.0, f.code);
+        break;
+      case FeatureKind::kArea:
+        if (f.code >= 300) {
+          Mask m;
+          m.Polygon(pts);
+          lines.Fill(m, f.code);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  for (Point p : l.gaps) lines.Open(p, kGapRadius);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (lines.at(x, y) && !codes.at(x, y)) codes.at(x, y) = lines.at(x, y);
+
+  // Markers placed by hand or by a single place come first and exactly where written.
+  for (const Feature& f : s.features) {
+    switch (f.kind) {
+      case FeatureKind::kObjective:
+        codes.Mark(At(f), 204);
+        break;
+      case FeatureKind::kTown:
+      case FeatureKind::kVillage:
+        if (f.flag) codes.Mark(At(f), 204);
+        break;
+      case FeatureKind::kMark:
+        for (Point p : ToPoints(f.points)) codes.Mark(p, f.code);
+        break;
+      case FeatureKind::kBridge:
+        if (!f.flag) codes.Mark(At(f), 201);
+        break;
+      case FeatureKind::kFord:
+        codes.Mark(At(f), 209);
+        codes.Mark({At(f).x + 4, At(f).y + 4}, 206);
+        break;
+      case FeatureKind::kDepot:
+        for (int dy = -16; dy <= 16; dy += 16)
+          for (int dx = -16; dx <= 16; dx += 16)
+            if (dx == 0 || dy == 0) codes.Mark({At(f).x + dx, At(f).y + dy}, 205);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Then the markers that cover whole areas.
+  auto nearCrossing = [&](Point p) {
+    return NearAny(p, l.bridges, 30) || NearAny(p, l.fords, 30) ||
+           l.towns.get(static_cast<int>(p.x), static_cast<int>(p.y));
   };
-  addBlobs(plan.marsh, theme.marsh ? dice.Range(2, 3) : (dice.Chance(25) ? 1 : 0), 14, 26, theme.river);
-  addBlobs(plan.woods, theme.thickWoods ? dice.Range(9, 12) : dice.Range(4, 7), 13, theme.thickWoods ? 34 : 28, false);
-  FillMask(plan.marshMask, plan.marsh);
-  FillMask(plan.woodsMask, plan.woods);
-  return plan;
+  for (const Feature& f : s.features) {
+    const std::vector<Point> pts = ToPoints(f.points);
+    switch (f.kind) {
+      case FeatureKind::kTown:
+      case FeatureKind::kVillage: {
+        Mask m;
+        m.Ellipse(At(f), f.size, f.size);
+        codes.Cover(m, f.kind == FeatureKind::kTown ? 203 : 202, kCoverSpacing, 6);
+        break;
+      }
+      case FeatureKind::kRoad:
+        codes.Along(pts, 205, kRoadBonusStep, 0, nearCrossing);
+        break;
+      case FeatureKind::kBrook:
+        codes.Along(pts, 209, kGroundSpacing, 0, nullptr);
+        break;
+      case FeatureKind::kHedge:
+      case FeatureKind::kWall:
+        codes.Along(pts, 202, kCoverSpacing, 7, [&](Point p) { return NearAny(p, l.gaps, kGapRadius); });
+        break;
+      case FeatureKind::kArea:
+        if (f.code < 300) {
+          Mask m;
+          m.Polygon(pts);
+          const bool cover = f.code >= 201 && f.code <= 203;
+          codes.Cover(m, f.code, cover ? kCoverSpacing : kGroundSpacing, cover ? 6 : f.code % 10);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  codes.Cover(l.wood, 202, kCoverSpacing, 6);
+  codes.Cover(l.orchard, 202, kCoverSpacing, 6);
+  codes.Cover(l.marsh, 209, kGroundSpacing, 10);
+  codes.Cover(l.marsh, 206, kGroundSpacing, 0);
 }
 
 // ---------------------------------------------------------------------------------------
 // The board picture.
 
-void DrawFields(Picture& pic, Dice& dice) {
-  static const uint32_t kFieldColours[] = {kGrass,
-                                           kGrass,
-                                           art::Rgb(0x88, 0xB0, 0x62),
-                                           art::Rgb(0x74, 0x9C, 0x52),
-                                           art::Rgb(0xA6, 0xB4, 0x6A),
-                                           art::Rgb(0xB2, 0xA6, 0x74)};
-  art::FillRect(pic, 0, 0, pic.width, pic.height, kGrass);
+struct Palette {
+  uint32_t fields[6];
+  uint32_t hedge, tint, crest;
+  uint32_t woods, woodsEdge, crowns[3];
+  uint32_t marsh, reeds;
+  uint32_t bank, water, shallow;
+  uint32_t roadEdge, road, track;
+  uint32_t bridge, townGround, outline;
+  uint32_t roofs[4];
+  uint32_t orchardGround, stone, rock;
+  uint32_t labelInk, labelHalo, frame;
+};
+
+using art::Rgb;
+
+const Palette kSummer = {
+    {Rgb(0x7D, 0xA6, 0x5A), Rgb(0x7D, 0xA6, 0x5A), Rgb(0x88, 0xB0, 0x62), Rgb(0x74, 0x9C, 0x52), Rgb(0xA6, 0xB4, 0x6A),
+     Rgb(0xB2, 0xA6, 0x74)},
+    Rgb(0x50, 0x7A, 0x3A),
+    Rgb(0xC2, 0x9A, 0x58),
+    Rgb(0x6E, 0x4E, 0x2A),
+    Rgb(0x3E, 0x6A, 0x2C),
+    Rgb(0x22, 0x3E, 0x18),
+    {Rgb(0x2E, 0x58, 0x22), Rgb(0x4A, 0x7E, 0x34), Rgb(0x36, 0x64, 0x28)},
+    Rgb(0x86, 0xA8, 0x90),
+    Rgb(0x3C, 0x6A, 0x78),
+    Rgb(0x2E, 0x5C, 0x8C),
+    Rgb(0x52, 0x88, 0xC8),
+    Rgb(0x8C, 0xB8, 0xD8),
+    Rgb(0x5C, 0x4A, 0x30),
+    Rgb(0xDA, 0xC6, 0x8E),
+    Rgb(0xA8, 0x8C, 0x5C),
+    Rgb(0x70, 0x70, 0x6C),
+    Rgb(0xC6, 0xBE, 0xA0),
+    Rgb(0x38, 0x28, 0x1E),
+    {Rgb(0xB0, 0x50, 0x3C), Rgb(0x98, 0x8A, 0x80), Rgb(0xC2, 0x70, 0x4E), Rgb(0x8C, 0x4A, 0x3A)},
+    Rgb(0x96, 0xB8, 0x64),
+    Rgb(0xA8, 0xA2, 0x94),
+    Rgb(0x7A, 0x6E, 0x60),
+    Rgb(0x1E, 0x1E, 0x1E),
+    Rgb(0xEE, 0xE6, 0xCC),
+    Rgb(0x2A, 0x3A, 0x20),
+};
+
+const Palette kAutumn = {
+    {Rgb(0x9A, 0x94, 0x52), Rgb(0xA8, 0x8E, 0x50), Rgb(0x8C, 0x8A, 0x4C), Rgb(0xB4, 0x9C, 0x62), Rgb(0x7E, 0x80, 0x48),
+     Rgb(0x9C, 0x78, 0x4C)},
+    Rgb(0x6A, 0x5E, 0x30),
+    Rgb(0xB0, 0x84, 0x4A),
+    Rgb(0x62, 0x40, 0x22),
+    Rgb(0x66, 0x54, 0x26),
+    Rgb(0x36, 0x28, 0x10),
+    {Rgb(0x7E, 0x4A, 0x20), Rgb(0x92, 0x6E, 0x28), Rgb(0x52, 0x56, 0x24)},
+    Rgb(0x8A, 0x96, 0x7C),
+    Rgb(0x4C, 0x5C, 0x56),
+    Rgb(0x2C, 0x48, 0x6A),
+    Rgb(0x4C, 0x74, 0xA2),
+    Rgb(0x86, 0xA2, 0xBC),
+    Rgb(0x50, 0x3E, 0x28),
+    Rgb(0xCC, 0xB4, 0x82),
+    Rgb(0x96, 0x7C, 0x50),
+    Rgb(0x70, 0x6C, 0x66),
+    Rgb(0xBC, 0xB0, 0x94),
+    Rgb(0x34, 0x24, 0x1A),
+    {Rgb(0xA4, 0x48, 0x34), Rgb(0x8E, 0x84, 0x7C), Rgb(0xB4, 0x64, 0x44), Rgb(0x7E, 0x44, 0x34)},
+    Rgb(0xA8, 0x9E, 0x5A),
+    Rgb(0xA2, 0x9A, 0x8C),
+    Rgb(0x70, 0x64, 0x56),
+    Rgb(0x1E, 0x1A, 0x16),
+    Rgb(0xF0, 0xE4, 0xC8),
+    Rgb(0x3A, 0x30, 0x1A),
+};
+
+const Palette kWinter = {
+    {Rgb(0xEC, 0xF0, 0xF2), Rgb(0xE2, 0xE8, 0xEC), Rgb(0xF4, 0xF6, 0xF8), Rgb(0xDA, 0xE2, 0xE8), Rgb(0xE6, 0xEA, 0xE6),
+     Rgb(0xD4, 0xDA, 0xDC)},
+    Rgb(0x7C, 0x84, 0x80),
+    Rgb(0xB4, 0xBC, 0xC8),
+    Rgb(0x5C, 0x64, 0x70),
+    Rgb(0x3E, 0x52, 0x48),
+    Rgb(0x1E, 0x2A, 0x26),
+    {Rgb(0x2E, 0x42, 0x3A), Rgb(0x9C, 0xAE, 0xA8), Rgb(0x46, 0x5C, 0x52)},
+    Rgb(0xB8, 0xC6, 0xC8),
+    Rgb(0x6A, 0x7C, 0x84),
+    Rgb(0x3A, 0x4E, 0x62),
+    Rgb(0x6A, 0x86, 0xA0),
+    Rgb(0xC4, 0xD4, 0xE0),
+    Rgb(0x6C, 0x64, 0x5C),
+    Rgb(0xB8, 0xB0, 0xA4),
+    Rgb(0xC4, 0xC0, 0xB8),
+    Rgb(0x6C, 0x6C, 0x6C),
+    Rgb(0xD0, 0xCC, 0xC4),
+    Rgb(0x30, 0x2C, 0x2A),
+    {Rgb(0xE8, 0xEC, 0xF0), Rgb(0xC8, 0xCC, 0xD0), Rgb(0xDC, 0xDE, 0xE4), Rgb(0xB8, 0xBC, 0xC4)},
+    Rgb(0xDC, 0xE2, 0xDC),
+    Rgb(0x98, 0x98, 0x98),
+    Rgb(0x6E, 0x70, 0x74),
+    Rgb(0x1A, 0x1E, 0x24),
+    Rgb(0xF4, 0xF8, 0xFC),
+    Rgb(0x5A, 0x64, 0x70),
+};
+
+const Palette kHeath = {
+    {Rgb(0xA8, 0x9A, 0x68), Rgb(0x9C, 0x94, 0x60), Rgb(0xB2, 0xA2, 0x70), Rgb(0x94, 0x8C, 0x5C), Rgb(0xA0, 0x8A, 0x64),
+     Rgb(0x8C, 0x90, 0x5E)},
+    Rgb(0x6E, 0x6A, 0x3E),
+    Rgb(0xB8, 0x94, 0x5C),
+    Rgb(0x66, 0x48, 0x28),
+    Rgb(0x4A, 0x5C, 0x30),
+    Rgb(0x26, 0x32, 0x1A),
+    {Rgb(0x3A, 0x4C, 0x26), Rgb(0x5A, 0x6C, 0x36), Rgb(0x44, 0x56, 0x2A)},
+    Rgb(0x8E, 0x9A, 0x7E),
+    Rgb(0x50, 0x62, 0x58),
+    Rgb(0x2E, 0x50, 0x74),
+    Rgb(0x50, 0x7C, 0xAC),
+    Rgb(0x88, 0xAA, 0xC4),
+    Rgb(0x58, 0x46, 0x2E),
+    Rgb(0xD4, 0xC0, 0x8E),
+    Rgb(0xA0, 0x86, 0x58),
+    Rgb(0x70, 0x6E, 0x68),
+    Rgb(0xC0, 0xB4, 0x96),
+    Rgb(0x36, 0x28, 0x1C),
+    {Rgb(0xAA, 0x54, 0x3E), Rgb(0x92, 0x88, 0x7E), Rgb(0xBA, 0x6C, 0x4C), Rgb(0x86, 0x4C, 0x3A)},
+    Rgb(0xA4, 0xA6, 0x6A),
+    Rgb(0xA6, 0x9E, 0x8E),
+    Rgb(0x76, 0x6A, 0x5A),
+    Rgb(0x1E, 0x1A, 0x14),
+    Rgb(0xF0, 0xE8, 0xCC),
+    Rgb(0x3A, 0x36, 0x22),
+};
+
+const Palette& PaletteOf(MapStyle style) {
+  switch (style) {
+    case MapStyle::kAutumn:
+      return kAutumn;
+    case MapStyle::kWinter:
+      return kWinter;
+    case MapStyle::kHeath:
+      return kHeath;
+    default:
+      return kSummer;
+  }
+}
+
+// A patchwork of fields with hedgerows, or open heath dotted with gorse.
+void DrawGround(Picture& pic, const Palette& pal, MapStyle style, Dice& dice) {
+  art::FillRect(pic, 0, 0, pic.width, pic.height, pal.fields[0]);
+  if (style == MapStyle::kHeath) {
+    for (int i = 0; i < 90; ++i) {
+      const double cx = dice.Real(0, kW), cy = dice.Real(0, kH), r = dice.Real(20, 70);
+      art::FillEllipse(pic, cx, cy, r, r * dice.Real(0.5, 1.0), pal.fields[dice.Range(1, 5)]);
+    }
+    for (int i = 0; i < 1400; ++i) {
+      const int x = dice.Range(0, kW - 1), y = dice.Range(0, kH - 1);
+      art::FillCircle(pic, x + 0.5, y + 0.5, dice.Real(0.8, 1.8), dice.Chance(30) ? pal.crowns[1] : pal.hedge);
+    }
+    return;
+  }
   for (int x = 0; x < pic.width;) {
     const int w = dice.Range(80, 160);
     for (int y = 0; y < pic.height;) {
       const int h = dice.Range(60, 130);
-      art::FillRect(pic, x, y, w, h, kFieldColours[dice.Range(0, 5)]);
-      if (dice.Chance(60)) art::FillRect(pic, x, y, w, 1, kHedge);
-      if (dice.Chance(60)) art::FillRect(pic, x, y, 1, h, kHedge);
+      art::FillRect(pic, x, y, w, h, pal.fields[dice.Range(0, 5)]);
+      if (dice.Chance(60)) art::FillRect(pic, x, y, w, 1, pal.hedge);
+      if (dice.Chance(60)) art::FillRect(pic, x, y, 1, h, pal.hedge);
       y += h;
     }
     x += w;
   }
-  // Bushes dotted along the hedges.
+  // Bushes dotted along the hedgerows.
   for (int y = 0; y < pic.height; y += 3)
     for (int x = 0; x < pic.width; x += 3)
-      if (pic.At(x, y) == kHedge && dice.Chance(25)) art::FillCircle(pic, x + 0.5, y + 0.5, 1.6, kHedge);
+      if (pic.At(x, y) == pal.hedge && dice.Chance(25)) art::FillCircle(pic, x + 0.5, y + 0.5, 1.6, pal.hedge);
 }
 
-void DrawRidge(Picture& pic, const std::vector<Point>& ridge) {
-  constexpr double kReach = 48;
-  // Distance to the crest, worked out segment by segment over the pixels near each.
-  std::vector<float> distance(static_cast<size_t>(pic.width) * pic.height, 1e9f);
+// Shading that rises towards a crest line or a summit: three bands and their contours.
+void ShadeRise(Picture& pic, const Palette& pal, const std::vector<float>& distance, double band) {
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const double d = distance[static_cast<size_t>(y) * kW + x];
+      if (d > 3 * band) continue;
+      uint32_t& c = pic.At(x, y);
+      c = art::Mix(c, pal.tint, d < band ? 0.55 : d < 2 * band ? 0.38 : 0.2);
+      for (int k = 1; k <= 3; ++k)
+        if (std::fabs(d - k * band) < 0.6) c = art::Darker(c, 0.25);
+    }
+}
+
+void DrawRidge(Picture& pic, const Palette& pal, const std::vector<Point>& ridge) {
+  constexpr double kBand = 16;
+  std::vector<float> distance(static_cast<size_t>(kW) * kH, 1e9f);
   for (size_t i = 1; i < ridge.size(); ++i) {
     const Point a = ridge[i - 1], b = ridge[i];
-    const int x0 = std::max(0, static_cast<int>(std::min(a.x, b.x) - kReach));
-    const int x1 = std::min(pic.width - 1, static_cast<int>(std::max(a.x, b.x) + kReach));
-    const int y0 = std::max(0, static_cast<int>(std::min(a.y, b.y) - kReach));
-    const int y1 = std::min(pic.height - 1, static_cast<int>(std::max(a.y, b.y) + kReach));
+    const int x0 = std::max(0, static_cast<int>(std::min(a.x, b.x) - 3 * kBand - 1));
+    const int x1 = std::min(kW - 1, static_cast<int>(std::max(a.x, b.x) + 3 * kBand + 1));
+    const int y0 = std::max(0, static_cast<int>(std::min(a.y, b.y) - 3 * kBand - 1));
+    const int y1 = std::min(kH - 1, static_cast<int>(std::max(a.y, b.y) + 3 * kBand + 1));
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
-        float& d = distance[static_cast<size_t>(y) * pic.width + x];
+        float& d = distance[static_cast<size_t>(y) * kW + x];
         d = std::min(d, static_cast<float>(DistanceToSegment({x + 0.5, y + 0.5}, a, b)));
       }
   }
-  for (int y = 0; y < pic.height; ++y)
-    for (int x = 0; x < pic.width; ++x) {
-      const double d = distance[static_cast<size_t>(y) * pic.width + x];
-      if (d > 47) continue;
-      uint32_t& c = pic.At(x, y);
-      c = art::Mix(c, kOchre, d < 15 ? 0.55 : d < 31 ? 0.38 : 0.2);
-      if (std::fabs(d - 15) < 0.6 || std::fabs(d - 31) < 0.6 || std::fabs(d - 46.5) < 0.6) c = art::Darker(c, 0.25);
-    }
-  art::Polyline(pic, ridge, 1.6, kCrest);
+  ShadeRise(pic, pal, distance, kBand);
+  art::Polyline(pic, ridge, 1.6, pal.crest);
 }
 
-void DrawMaskedArea(Picture& pic, const std::vector<uint8_t>& mask, uint32_t fill, uint32_t edge) {
+void DrawHillSlopes(Picture& pic, const Palette& pal, Point c, double rx, double ry) {
+  std::vector<float> distance(static_cast<size_t>(kW) * kH, 1e9f);
+  const double band = std::min(rx, ry) / 3;
+  for (int y = std::max(0, static_cast<int>(c.y - ry - 2)); y <= std::min(kH - 1, static_cast<int>(c.y + ry + 2)); ++y)
+    for (int x = std::max(0, static_cast<int>(c.x - rx - 2)); x <= std::min(kW - 1, static_cast<int>(c.x + rx + 2));
+         ++x) {
+      const double dx = (x + 0.5 - c.x) / rx, dy = (y + 0.5 - c.y) / ry;
+      distance[static_cast<size_t>(y) * kW + x] = static_cast<float>(std::sqrt(dx * dx + dy * dy) * 3 * band);
+    }
+  ShadeRise(pic, pal, distance, band);
+}
+
+// The rocky top that hides one slope from the other; drawn over any wood on the hill.
+void DrawHillTop(Picture& pic, const Palette& pal, Point c, double rx, double ry, Dice& dice) {
+  art::FillEllipse(pic, c.x, c.y, rx * 0.2 + 1, ry * 0.2 + 1, pal.crest);
+  art::FillEllipse(pic, c.x, c.y, rx * 0.2 - 0.5, ry * 0.2 - 0.5, pal.rock);
+  for (int i = 0; i < static_cast<int>(rx * ry / 60); ++i) {
+    const double a = dice.Real(0, 6.2832), r = std::sqrt(dice.Real(0, 1)) * 0.85;
+    art::Plot(pic, static_cast<int>(c.x + std::cos(a) * r * rx * 0.2),
+              static_cast<int>(c.y + std::sin(a) * r * ry * 0.2),
+              dice.Chance(50) ? art::Lighter(pal.rock, 0.3) : pal.crest);
+  }
+}
+
+void DrawMaskedArea(Picture& pic, const Mask& mask, uint32_t fill, uint32_t edge) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
-      if (!mask[y * kW + x]) continue;
-      const bool border = x == 0 || y == 0 || x == kW - 1 || y == kH - 1 || !mask[y * kW + x - 1] ||
-                          !mask[y * kW + x + 1] || !mask[(y - 1) * kW + x] || !mask[(y + 1) * kW + x];
+      if (!mask.get(x, y)) continue;
+      const bool border = !mask.get(x - 1, y) || !mask.get(x + 1, y) || !mask.get(x, y - 1) || !mask.get(x, y + 1);
       pic.At(x, y) = border ? edge : fill;
     }
 }
 
-void DrawWoods(Picture& pic, const std::vector<uint8_t>& mask, Dice& dice) {
-  DrawMaskedArea(pic, mask, kWoods, kWoodsEdge);
-  static const uint32_t kCrowns[] = {art::Rgb(0x2E, 0x58, 0x22), art::Rgb(0x4A, 0x7E, 0x34), art::Rgb(0x36, 0x64, 0x28)};
+void DrawWoods(Picture& pic, const Palette& pal, const Mask& mask, Dice& dice) {
+  DrawMaskedArea(pic, mask, pal.woods, pal.woodsEdge);
   for (int y = 3; y < kH; y += 6)
     for (int x = 3 + (y / 6 % 2) * 3; x < kW; x += 6) {
+      if (!mask.get(x, y)) continue;
       const int cx = x + dice.Range(-1, 1), cy = y + dice.Range(-1, 1);
-      const uint32_t colour = kCrowns[dice.Range(0, 2)];
+      const uint32_t colour = pal.crowns[dice.Range(0, 2)];
       for (int py = cy - 3; py <= cy + 3; ++py)
         for (int px = cx - 3; px <= cx + 3; ++px) {
-          if (px < 1 || py < 1 || px >= kW - 1 || py >= kH - 1) continue;
           if ((px - cx) * (px - cx) + (py - cy) * (py - cy) > 6) continue;
-          const size_t at = static_cast<size_t>(py) * kW + px;
           // Crowns stay inside the wood so its dark edge keeps a clean outline.
-          if (mask[at] && mask[at - 1] && mask[at + 1] && mask[at - kW] && mask[at + kW]) pic.At(px, py) = colour;
+          if (mask.get(px, py) && mask.get(px - 1, py) && mask.get(px + 1, py) && mask.get(px, py - 1) &&
+              mask.get(px, py + 1))
+            pic.At(px, py) = colour;
         }
     }
 }
 
-void DrawMarsh(Picture& pic, const std::vector<uint8_t>& mask) {
-  DrawMaskedArea(pic, mask, kMarsh, kReeds);
+void DrawOrchard(Picture& pic, const Palette& pal, const Mask& mask) {
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (mask.get(x, y)) pic.At(x, y) = pal.orchardGround;
+  for (int y = 4; y < kH; y += 10)
+    for (int x = 4 + (y / 10 % 2) * 5; x < kW; x += 10)
+      if (mask.get(x - 3, y) && mask.get(x + 3, y) && mask.get(x, y - 3) && mask.get(x, y + 3)) {
+        art::FillCircle(pic, x + 0.5, y + 0.5, 3.2, pal.woodsEdge);
+        art::FillCircle(pic, x + 0.5, y + 0.5, 2.4, pal.crowns[1]);
+        art::Plot(pic, x - 1, y - 1, art::Lighter(pal.crowns[1], 0.3));
+      }
+}
+
+void DrawMarsh(Picture& pic, const Palette& pal, const Mask& mask) {
+  DrawMaskedArea(pic, mask, pal.marsh, pal.reeds);
   for (int y = 4; y < kH; y += 6)
     for (int x = 2 + (y / 6 % 2) * 4; x < kW - 5; x += 8)
-      if (mask[y * kW + x] && mask[y * kW + x + 4]) {
-        art::FillRect(pic, x, y, 5, 1, kReeds);
-        art::Plot(pic, x + 2, y - 1, kReeds);
+      if (mask.get(x, y) && mask.get(x + 4, y)) {
+        art::FillRect(pic, x, y, 5, 1, pal.reeds);
+        art::Plot(pic, x + 2, y - 1, pal.reeds);
       }
 }
 
-void DrawTown(Picture& pic, const MapPlan& plan, const Town& town, Dice& dice) {
-  struct Box {
-    int x, y, w, h;
+void DrawMinefield(Picture& pic, const std::vector<Point>& outline, const Mask& mask) {
+  const uint32_t ground = Rgb(0x8C, 0x7A, 0x5A), mine = Rgb(0x3A, 0x2E, 0x22), fence = Rgb(0x50, 0x40, 0x30);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (mask.get(x, y)) {
+        uint32_t& c = pic.At(x, y);
+        c = art::Mix(c, ground, 0.35);
+        if (x % 7 == (y / 7 % 2) * 3 && y % 7 == 3) c = mine;
+      }
+  // A dashed fence and warning signs along it.
+  std::vector<Point> closed = outline;
+  closed.push_back(outline.front());
+  double walked = 0;
+  for (size_t i = 1; i < closed.size(); ++i) {
+    const double len = Distance(closed[i - 1], closed[i]);
+    for (double s = 0; s < len; s += 1, walked += 1) {
+      const Point p{closed[i - 1].x + (closed[i].x - closed[i - 1].x) * s / len,
+                    closed[i - 1].y + (closed[i].y - closed[i - 1].y) * s / len};
+      if (static_cast<int>(walked) % 6 < 4) art::Plot(pic, static_cast<int>(p.x), static_cast<int>(p.y), fence);
+      if (static_cast<int>(walked) % 70 == 35) {
+        const int sx = static_cast<int>(p.x), sy = static_cast<int>(p.y);
+        for (int r = 0; r < 6; ++r) art::FillRect(pic, sx - r / 2, sy - 5 + r, r + 1, 1, Rgb(0xD0, 0x24, 0x1C));
+        art::Plot(pic, sx, sy - 2, art::kWhite);
+      }
+    }
+  }
+}
+
+void DrawRiver(Picture& pic, const Palette& pal, const std::vector<Point>& line, double width) {
+  art::Polyline(pic, line, width / 2 + 1.5, pal.bank);
+  art::Polyline(pic, line, width / 2, pal.water);
+  if (width >= 10) {
+    // A lighter current down the middle.
+    for (size_t i = 1; i < line.size(); ++i)
+      art::ThickLine(pic, line[i - 1], line[i], 0.7, art::Lighter(pal.water, 0.15));
+  }
+}
+
+void DrawBrook(Picture& pic, const Palette& pal, const std::vector<Point>& line) {
+  art::Polyline(pic, line, 2.4, pal.reeds);
+  art::Polyline(pic, line, 1.4, pal.water);
+}
+
+void DrawShallows(Picture& pic, const Palette& pal, const Mask& shallows, Dice& dice) {
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (shallows.get(x, y)) {
+        pic.At(x, y) = pal.shallow;
+        if (dice.Chance(7)) pic.At(x, y) = pal.stone;
+      }
+}
+
+// The direction of the nearest road at p, or none.
+bool RoadDirection(const ScenarioSource& s, Point p, Point* dir) {
+  double best = 24;
+  bool found = false;
+  for (const Feature& f : s.features) {
+    if (f.kind != FeatureKind::kRoad && f.kind != FeatureKind::kTrack && f.kind != FeatureKind::kRailway) continue;
+    const std::vector<Point> line = ToPoints(f.points);
+    for (size_t i = 1; i < line.size(); ++i) {
+      const double d = DistanceToSegment(p, line[i - 1], line[i]);
+      const double len = Distance(line[i - 1], line[i]);
+      if (d < best && len > 0) {
+        best = d;
+        *dir = {(line[i].x - line[i - 1].x) / len, (line[i].y - line[i - 1].y) / len};
+        found = true;
+      }
+    }
+  }
+  return found;
+}
+
+// Across the water at p: the direction in which the water mask ends soonest.
+Point AcrossWater(const Mask& water, Point p) {
+  Point best{0, 1};
+  int shortest = 1 << 30;
+  for (int k = 0; k < 16; ++k) {
+    const double a = k * 3.14159265 / 16;
+    const Point d{std::cos(a), std::sin(a)};
+    int run = 0;
+    for (int t = -30; t <= 30; ++t) run += water.get(static_cast<int>(p.x + d.x * t), static_cast<int>(p.y + d.y * t));
+    if (run < shortest) {
+      shortest = run;
+      best = d;
+    }
+  }
+  return best;
+}
+
+void DrawBridge(Picture& pic, const Palette& pal, const ScenarioSource& s, const Layout& l, const Feature& f) {
+  const Point c = At(f);
+  Point dir;
+  if (!RoadDirection(s, c, &dir)) dir = AcrossWater(l.water, c);
+  const double half = 14;
+  const Point a{c.x - dir.x * half, c.y - dir.y * half}, b{c.x + dir.x * half, c.y + dir.y * half};
+  if (f.flag) {
+    // Blown: the two ends stand, the span lies in the water.
+    art::ThickLine(pic, a, {c.x - dir.x * 7, c.y - dir.y * 7}, 5, pal.outline);
+    art::ThickLine(pic, b, {c.x + dir.x * 7, c.y + dir.y * 7}, 5, pal.outline);
+    art::ThickLine(pic, a, {c.x - dir.x * 7, c.y - dir.y * 7}, 4, pal.bridge);
+    art::ThickLine(pic, b, {c.x + dir.x * 7, c.y + dir.y * 7}, 4, pal.bridge);
+    Dice dice(static_cast<uint64_t>(f.line) * 31u + 7u);
+    for (int i = 0; i < 10; ++i)
+      art::FillCircle(pic, c.x + dice.Real(-5, 5), c.y + dice.Real(-5, 5), dice.Real(0.8, 1.8), pal.bridge);
+    return;
+  }
+  // A deck with parapets along it, squared off at both banks.
+  auto quad = [&](double along, double across) {
+    const Point n{-dir.y, dir.x};
+    return std::vector<Point>{{c.x - dir.x * along - n.x * across, c.y - dir.y * along - n.y * across},
+                              {c.x + dir.x * along - n.x * across, c.y + dir.y * along - n.y * across},
+                              {c.x + dir.x * along + n.x * across, c.y + dir.y * along + n.y * across},
+                              {c.x - dir.x * along + n.x * across, c.y - dir.y * along + n.y * across}};
   };
+  art::FillPolygon(pic, quad(half + 1, 7.5), pal.outline);
+  art::FillPolygon(pic, quad(half, 6.5), pal.bridge);
+  art::FillPolygon(pic, quad(half, 4), art::Lighter(pal.bridge, 0.3));
+}
+
+void DrawRailway(Picture& pic, const std::vector<Point>& line, bool embankment, const Palette& pal) {
+  if (embankment) {
+    art::Polyline(pic, line, 8, art::Darker(pal.tint, 0.25));
+    art::Polyline(pic, line, 6.5, pal.tint);
+  }
+  art::Polyline(pic, line, 3.2, Rgb(0x86, 0x7E, 0x74));
+  for (size_t i = 1; i < line.size(); ++i) {
+    const double len = Distance(line[i - 1], line[i]);
+    if (len <= 0) continue;
+    const double ux = (line[i].x - line[i - 1].x) / len, uy = (line[i].y - line[i - 1].y) / len;
+    for (double t = 0; t < len; t += 4) {
+      const Point p{line[i - 1].x + ux * t, line[i - 1].y + uy * t};
+      art::Line(pic, static_cast<int>(p.x - uy * 4), static_cast<int>(p.y + ux * 4), static_cast<int>(p.x + uy * 4),
+                static_cast<int>(p.y - ux * 4), Rgb(0x4A, 0x38, 0x28));
+    }
+    for (double side : {-1.6, 1.6})
+      art::ThickLine(pic, {line[i - 1].x - uy * side, line[i - 1].y + ux * side},
+                     {line[i].x - uy * side, line[i].y + ux * side}, 0.6, Rgb(0x30, 0x30, 0x34));
+  }
+}
+
+// Lines across the land stop short of every gap.
+template <typename Plot>
+void AlongLine(const std::vector<Point>& line, double step, const std::vector<Point>& gaps, Plot plot) {
+  for (size_t i = 1; i < line.size(); ++i) {
+    const double len = Distance(line[i - 1], line[i]);
+    if (len <= 0) continue;
+    const Point u{(line[i].x - line[i - 1].x) / len, (line[i].y - line[i - 1].y) / len};
+    for (double t = 0; t <= len; t += step) {
+      const Point p{line[i - 1].x + u.x * t, line[i - 1].y + u.y * t};
+      if (!NearAny(p, gaps, kGapRadius + 1)) plot(p, u);
+    }
+  }
+}
+
+void DrawLandLine(Picture& pic, const Palette& pal, const Feature& f, const std::vector<Point>& gaps, Dice& dice) {
+  const std::vector<Point> line = ToPoints(f.points);
+  switch (f.kind) {
+    case FeatureKind::kCliff:
+      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 2.0, pal.crest); });
+      // Hatching down the face, on the right-hand side of the line's direction.
+      AlongLine(line, 4, gaps, [&](Point p, Point u) {
+        art::Line(pic, static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.x - u.y * 8),
+                  static_cast<int>(p.y + u.x * 8), pal.crest);
+      });
+      break;
+    case FeatureKind::kWall:
+      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 1.9, pal.outline); });
+      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 1.1, pal.stone); });
+      break;
+    case FeatureKind::kHedge:
+      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 2.2, pal.woodsEdge); });
+      AlongLine(line, 4, gaps, [&](Point p, Point) {
+        art::FillCircle(pic, p.x + dice.Real(-1, 1), p.y + dice.Real(-1, 1), 2.2, pal.crowns[dice.Range(0, 2)]);
+      });
+      break;
+    case FeatureKind::kDitch:
+      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 2.6, pal.roadEdge); });
+      AlongLine(line, 0.5, gaps,
+                [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 1.2, art::Darker(pal.roadEdge, 0.4)); });
+      AlongLine(line, 3, gaps, [&](Point p, Point u) {
+        art::Plot(pic, static_cast<int>(p.x + u.y * 4.5), static_cast<int>(p.y - u.x * 4.5), pal.roadEdge);
+      });
+      break;
+    case FeatureKind::kWire:
+      AlongLine(line, 0.5, gaps, [&](Point p, Point) {
+        art::Plot(pic, static_cast<int>(p.x), static_cast<int>(p.y), Rgb(0x40, 0x40, 0x44));
+      });
+      AlongLine(line, 5, gaps, [&](Point p, Point) {
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        art::Line(pic, x - 2, y - 2, x + 2, y + 2, Rgb(0x30, 0x30, 0x34));
+        art::Line(pic, x - 2, y + 2, x + 2, y - 2, Rgb(0x30, 0x30, 0x34));
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+void DrawRoads(Picture& pic, const Palette& pal, const ScenarioSource& s) {
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kTrack) {
+      art::Polyline(pic, ToPoints(f.points), 2.2, art::Darker(pal.track, 0.2));
+      art::Polyline(pic, ToPoints(f.points), 1.3, pal.track);
+    }
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kRoad) art::Polyline(pic, ToPoints(f.points), 3.6, pal.roadEdge);
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kRoad) art::Polyline(pic, ToPoints(f.points), 2.5, pal.road);
+}
+
+struct Box {
+  int x, y, w, h;
+};
+
+bool Overlaps(const Box& a, const Box& b, int margin) {
+  return !(a.x + a.w + margin <= b.x || b.x + b.w + margin <= a.x || a.y + a.h + margin <= b.y ||
+           b.y + b.h + margin <= a.y);
+}
+
+void DrawHouse(Picture& pic, const Palette& pal, const Box& box, uint32_t roof) {
+  art::FillRect(pic, box.x, box.y, box.w, box.h, pal.outline);
+  art::FillRect(pic, box.x + 1, box.y + 1, box.w - 2, box.h - 2, roof);
+  if (box.w >= box.h)
+    art::FillRect(pic, box.x + 1, box.y + box.h / 2, box.w - 2, 1, art::Darker(roof, 0.3));
+  else
+    art::FillRect(pic, box.x + box.w / 2, box.y + 1, 1, box.h - 2, art::Darker(roof, 0.3));
+}
+
+// Houses scattered inside the town's circle, clear of roads, water and each other.
+void DrawHouses(Picture& pic, const Palette& pal, const ScenarioSource& s, const Layout& l, const Feature& town,
+                Dice& dice) {
+  const Point c = At(town);
+  const double radius = town.size;
+  std::vector<std::vector<Point>> roads;
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kRoad || f.kind == FeatureKind::kTrack || f.kind == FeatureKind::kRailway)
+      roads.push_back(ToPoints(f.points));
   std::vector<Box> houses;
-  static const uint32_t kRoofs[] = {art::Rgb(0xB0, 0x50, 0x3C), art::Rgb(0x98, 0x8A, 0x80), art::Rgb(0xC2, 0x70, 0x4E),
-                                    art::Rgb(0x8C, 0x4A, 0x3A)};
-  const int wanted = static_cast<int>(town.radius * town.radius / 55);
+  const int wanted = static_cast<int>(radius * radius / (town.kind == FeatureKind::kTown ? 50 : 70));
   for (int attempt = 0; attempt < wanted * 25 && static_cast<int>(houses.size()) < wanted; ++attempt) {
     const int w = dice.Range(6, 11), h = dice.Range(5, 9);
-    const double a = dice.Real(0, kTau), r = dice.Real(0, town.radius - 5);
-    const Point c{town.centre.x + r * std::cos(a), town.centre.y + r * std::sin(a)};
+    const double a = dice.Real(0, 6.2832), r = std::sqrt(dice.Real(0, 1)) * (radius - 5);
+    const Point p{c.x + r * std::cos(a), c.y + r * std::sin(a)};
     bool clear = true;
-    for (const auto& road : plan.roads) clear = clear && DistanceToLine(c, road) > std::max(w, h) / 2.0 + 4;
-    if (!plan.river.empty()) clear = clear && DistanceToLine(c, plan.river) > std::max(w, h) / 2.0 + 9;
-    const Box box{static_cast<int>(c.x) - w / 2, static_cast<int>(c.y) - h / 2, w, h};
-    for (const Box& o : houses)
-      clear = clear && (box.x + box.w + 2 <= o.x || o.x + o.w + 2 <= box.x || box.y + box.h + 2 <= o.y ||
-                        o.y + o.h + 2 <= box.y);
+    for (const auto& road : roads) clear = clear && DistanceToLine(p, road) > std::max(w, h) / 2.0 + 4;
+    const Box box{static_cast<int>(p.x) - w / 2, static_cast<int>(p.y) - h / 2, w, h};
+    for (int y = box.y - 3; clear && y < box.y + box.h + 3; ++y)
+      for (int x = box.x - 3; clear && x < box.x + box.w + 3; ++x) clear = !l.water.get(x, y);
+    for (const Box& o : houses) clear = clear && !Overlaps(box, o, 2);
     if (!clear) continue;
     houses.push_back(box);
-    const uint32_t roof = kRoofs[dice.Range(0, 3)];
-    art::FillRect(pic, box.x, box.y, box.w, box.h, kWallOutline);
-    art::FillRect(pic, box.x + 1, box.y + 1, box.w - 2, box.h - 2, roof);
-    if (box.w >= box.h)
-      art::FillRect(pic, box.x + 1, box.y + box.h / 2, box.w - 2, 1, art::Darker(roof, 0.3));
-    else
-      art::FillRect(pic, box.x + box.w / 2, box.y + 1, 1, box.h - 2, art::Darker(roof, 0.3));
+    DrawHouse(pic, pal, box, pal.roofs[dice.Range(0, 3)]);
   }
 }
 
-void DrawRoads(Picture& pic, const MapPlan& plan) {
-  for (const auto& road : plan.roads) art::Polyline(pic, road, 3.6, kRoadEdge);
-  for (Point b : plan.bridges) {
-    // The deck runs along the road that crosses here.
-    Point dir{0, 1};
-    double best = 1e9;
-    for (const auto& road : plan.roads)
-      for (size_t i = 1; i < road.size(); ++i) {
-        const double d = DistanceToSegment(b, road[i - 1], road[i]);
-        if (d < best) {
-          best = d;
-          const double len = Distance(road[i - 1], road[i]);
-          dir = {(road[i].x - road[i - 1].x) / len, (road[i].y - road[i - 1].y) / len};
-        }
-      }
-    art::ThickLine(pic, {b.x - dir.x * 14, b.y - dir.y * 14}, {b.x + dir.x * 14, b.y + dir.y * 14}, 6, kWallOutline);
-    art::ThickLine(pic, {b.x - dir.x * 14, b.y - dir.y * 14}, {b.x + dir.x * 14, b.y + dir.y * 14}, 5, kBridge);
-  }
-  for (const auto& road : plan.roads) art::Polyline(pic, road, 2.5, kRoad);
-}
-
-Picture DrawBoardPicture(const MapPlan& plan, uint64_t seed) {
-  Dice dice(seed * 7919u + 13u);
-  Picture pic = art::Blank(kW, kH);
-  DrawFields(pic, dice);
-  if (!plan.ridge.empty()) DrawRidge(pic, plan.ridge);
-  for (const Town& t : plan.towns) art::FillCircle(pic, t.centre.x, t.centre.y, t.radius + 2, kTownGround);
-  DrawMarsh(pic, plan.marshMask);
-  DrawWoods(pic, plan.woodsMask, dice);
-  if (!plan.river.empty()) {
-    art::Polyline(pic, plan.river, 7.5, kBank);
-    art::Polyline(pic, plan.river, 6, kWater);
-  }
-  DrawRoads(pic, plan);
-  for (const Town& t : plan.towns) DrawTown(pic, plan, t, dice);
-  for (const Town& t : plan.towns) {
-    const int width = art::TextWidth(t.name);
-    const int x = std::clamp(static_cast<int>(t.centre.x) - width / 2, 3, kW - width - 3);
-    const int y = std::clamp(static_cast<int>(t.centre.y - t.radius) - 17, 2, kH - 18);
-    art::TextHalo(pic, t.name, x, y, art::Rgb(0x1E, 0x1E, 0x1E), art::Rgb(0xEE, 0xE6, 0xCC));
-  }
-  art::FrameRect(pic, 0, 0, kW, kH, art::Rgb(0x2A, 0x3A, 0x20));
-  return pic;
-}
-
-// ---------------------------------------------------------------------------------------
-// The terrain codes the rules read, laid on the features of the picture.
-
-void PaintTerrain(const MapPlan& plan, Layer& terrain) {
-  // Walls and sight blocks are bands, rasterised like the picture's lines.
-  Picture bands = art::Blank(kW, kH, 0);
-  if (!plan.ridge.empty()) art::Polyline(bands, plan.ridge, 1.4, 400);
-  if (!plan.river.empty()) {
-    art::Polyline(bands, plan.river, 1.6, 300);
-    // The bridges are the gaps in the river's wall.
-    for (Point b : plan.bridges)
-      for (int y = static_cast<int>(b.y) - 18; y <= static_cast<int>(b.y) + 18; ++y)
-        for (int x = static_cast<int>(b.x) - 18; x <= static_cast<int>(b.x) + 18; ++x)
-          if (x >= 0 && y >= 0 && x < kW && y < kH && Distance({x + 0.5, y + 0.5}, b) <= 17 && bands.At(x, y) == 300)
-            bands.At(x, y) = 0;
-  }
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) terrain.at(x, y) = static_cast<int32_t>(bands.At(x, y));
-
-  // Markers are single pixels, kept where the board draws them.
-  auto mark = [&](Point p, int32_t code) {
-    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    if (x >= 4 && y >= 5 && x <= 770 && y <= 537 && terrain.at(x, y) == 0) terrain.at(x, y) = code;
-  };
-  for (int y = 13; y < kH; y += 26)
-    for (int x = 13 + (y / 26 % 2) * 13; x < kW; x += 26)
-      if (plan.woodsMask[y * kW + x]) mark({x + 0.0, y + 0.0}, 202);
-  for (int y = 12; y < kH; y += 24)
-    for (int x = 12 + (y / 24 % 2) * 12; x < kW; x += 24)
-      if (plan.marshMask[y * kW + x] && (plan.river.empty() || DistanceToLine({x + 0.0, y + 0.0}, plan.river) > 9))
-        mark({x + 0.0, y + 0.0}, 209);
-  for (const Town& t : plan.towns) {
-    if (t.objective) mark(t.centre, 204);
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx)
-        if ((dx || dy) && std::hypot(dx * 22.0, dy * 22.0) <= t.radius)
-          mark({t.centre.x + dx * 22, t.centre.y + dy * 22}, 203);
-  }
-  for (const auto& road : plan.roads) {
-    double untilNext = 35;
-    for (size_t i = 1; i < road.size(); ++i) {
-      const double len = Distance(road[i - 1], road[i]);
-      for (double s = 0; s < len; s += 1) {
-        if (--untilNext > 0) continue;
-        const Point p{road[i - 1].x + (road[i].x - road[i - 1].x) * s / len,
-                      road[i - 1].y + (road[i].y - road[i - 1].y) * s / len};
-        bool nearBridge = false;
-        for (Point b : plan.bridges) nearBridge = nearBridge || Distance(b, p) < 30;
-        if (nearBridge || NearTown(plan, p, 0)) continue;
-        mark(p, 205);
-        untilNext = 75;
-      }
+void DrawBlock(Picture& pic, const Palette& pal, const Feature& f, Dice& dice) {
+  const int x0 = std::min(f.points[0].x, f.points[1].x), x1 = std::max(f.points[0].x, f.points[1].x);
+  const int y0 = std::min(f.points[0].y, f.points[1].y), y1 = std::max(f.points[0].y, f.points[1].y);
+  art::FillRect(pic, x0, y0, x1 - x0 + 1, y1 - y0 + 1, pal.outline);
+  // Terraces of houses under one outline, each with its own roof.
+  const bool across = x1 - x0 >= y1 - y0;
+  int at = across ? x0 + 1 : y0 + 1;
+  const int end = across ? x1 : y1;
+  while (at < end) {
+    const int size = std::min(end - at, dice.Range(7, 12));
+    const uint32_t roof = pal.roofs[dice.Range(0, 3)];
+    if (across) {
+      art::FillRect(pic, at, y0 + 1, size - 1, y1 - y0 - 1, roof);
+      art::FillRect(pic, at, (y0 + y1) / 2, size - 1, 1, art::Darker(roof, 0.3));
+    } else {
+      art::FillRect(pic, x0 + 1, at, x1 - x0 - 1, size - 1, roof);
+      art::FillRect(pic, (x0 + x1) / 2, at, 1, size - 1, art::Darker(roof, 0.3));
     }
+    at += size;
   }
-  for (Point b : plan.bridges) mark(b, 201);
-  for (Point c : plan.crossings) mark(c, 201);
 }
 
-// ---------------------------------------------------------------------------------------
-// The two forces.
-
-struct KindValues {
-  int strength[2], armour[2], antiArmour[2], move[2];
-};
-
-const KindValues kValues[15] = {
-    {{4, 6}, {0, 0}, {0, 0}, {100, 120}},   // HQ
-    {{6, 9}, {0, 0}, {0, 1}, {60, 80}},     // infantry
-    {{6, 9}, {3, 5}, {2, 3}, {150, 200}},   // armour
-    {{4, 6}, {0, 0}, {4, 5}, {60, 80}},     // anti-tank
-    {{5, 8}, {0, 0}, {0, 0}, {60, 80}},     // artillery
-    {{3, 5}, {1, 1}, {0, 0}, {180, 200}},   // recon
-    {{6, 8}, {1, 2}, {1, 1}, {120, 150}},   // mechanised infantry
-    {{4, 6}, {0, 0}, {1, 1}, {70, 80}},     // engineers
-    {{4, 6}, {0, 0}, {0, 0}, {60, 70}},     // mortars
-    {{4, 6}, {0, 0}, {0, 0}, {60, 70}},     // machine guns
-    {{3, 5}, {0, 0}, {1, 2}, {60, 70}},     // anti-aircraft
-    {{3, 4}, {0, 0}, {0, 0}, {100, 120}},   // supply
-    {{8, 10}, {2, 2}, {1, 1}, {150, 200}},  // bunker: its movement is only its reach
-    {{6, 8}, {0, 0}, {3, 3}, {150, 200}},   // gun pit
-    {{9, 10}, {3, 3}, {2, 2}, {120, 150}},  // strongpoint
-};
-
-struct Forces {
-  int friendly = 0;
-  int enemy = 0;
-  int dugIn = 0;
-};
-
-class Deployer {
- public:
-  Deployer(const MapPlan& plan, World& w, Dice& dice) : plan_(plan), w_(w), dice_(dice) {}
-
-  // Puts a unit of `code` with its counter's centre near `centre`; false when no free
-  // spot was found nearby.
-  bool Place(int code, Point centre, double spread) {
-    for (int attempt = 0; attempt < 60; ++attempt) {
-      const Point c = attempt == 0 ? centre
-                                   : Point{centre.x + dice_.Real(-spread, spread), centre.y + dice_.Real(-spread, spread)};
-      const int x = std::clamp(static_cast<int>(c.x) - 13, 0, 774);
-      const int y = std::clamp(static_cast<int>(c.y) - 13, 0, 541);
-      if (!Free(x, y)) continue;
-      Put(code, x, y);
-      return true;
-    }
-    return false;
+void DrawDepot(Picture& pic, const Palette& pal, Point c) {
+  art::FillCircle(pic, c.x, c.y, 15, art::Mix(pal.townGround, pal.roadEdge, 0.2));
+  const int crates[][2] = {{-10, -6}, {-3, -9}, {4, -6}, {-9, 3}, {6, 4}};
+  for (const auto& k : crates) {
+    art::FillRect(pic, static_cast<int>(c.x) + k[0], static_cast<int>(c.y) + k[1], 6, 5, pal.outline);
+    art::FillRect(pic, static_cast<int>(c.x) + k[0] + 1, static_cast<int>(c.y) + k[1] + 1, 4, 3, Rgb(0x9A, 0x7A, 0x44));
   }
-
- private:
-  bool Free(int x, int y) const {
-    for (auto [ox, oy] : anchors_)
-      if (std::abs(ox - x) < 28 && std::abs(oy - y) < 28) return false;
-    for (int yy = y; yy < y + 25; ++yy)
-      for (int xx = x; xx < x + 25; ++xx)
-        if (w_.TerrainLayer.at(xx, yy) >= 300) return false;
-    if (!plan_.river.empty() && DistanceToLine({x + 13.0, y + 13.0}, plan_.river) < 21) return false;
-    return true;
-  }
-
-  void Put(int code, int x, int y) {
-    const KindValues& v = kValues[static_cast<int>(KindOfCode(code))];
-    const int move = dice_.Range(v.move[0] / 10, v.move[1] / 10) * 10;
-    w_.UnitCodeLayer.at(x, y) = code;
-    w_.StrengthLayer.at(x, y) = dice_.Range(v.strength[0], v.strength[1]);
-    w_.ArmorLayer.at(x, y) = dice_.Range(v.armour[0], v.armour[1]);
-    w_.AntiArmorLayer.at(x, y) = dice_.Range(v.antiArmour[0], v.antiArmour[1]);
-    w_.MoveLeftLayer.at(x, y) = move;
-    w_.MoveFullLayer.at(x, y) = move;
-    anchors_.emplace_back(x, y);
-  }
-
-  const MapPlan& plan_;
-  World& w_;
-  Dice& dice_;
-  std::vector<std::pair<int, int>> anchors_;
-};
-
-int PickCode(Dice& dice, const std::vector<std::pair<int, int>>& weighted) {
-  int total = 0;
-  for (auto [code, weight] : weighted) total += weight;
-  int roll = dice.Range(1, total);
-  for (auto [code, weight] : weighted)
-    if ((roll -= weight) <= 0) return code;
-  return weighted.front().first;
+  // A tent.
+  for (int r = 0; r < 6; ++r)
+    art::FillRect(pic, static_cast<int>(c.x) - 2 - r, static_cast<int>(c.y) + 3 + r, 2 * r + 5, 1,
+                  Rgb(0x6A, 0x70, 0x48));
 }
 
-Forces DeployForces(int index, const MapPlan& plan, World& w) {
-  Dice dice(static_cast<uint64_t>(index) * 7777u + 5u);
-  Deployer deploy(plan, w, dice);
-  Forces forces;
-  auto spot = [&](double vLo, double vHi) { return plan.Screen(dice.Real(0.06, 0.94), dice.Real(vLo, vHi)); };
-
-  // Your HQ stands behind the middle of the line; a fallback spot guarantees it.
-  if (!deploy.Place(1, plan.Screen(dice.Real(0.35, 0.65), dice.Real(0.08, 0.14)), 40))
-    deploy.Place(1, plan.Screen(0.5, 0.1), 300);
-  ++forces.friendly;
-  static const std::vector<std::pair<int, int>> kFriendlyMix = {{2, 5}, {3, 3}, {4, 2}, {5, 2},  {6, 2}, {7, 2},
-                                                                {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}};
-  const int friendlyUnits = dice.Range(5, 8) + index / 10;
-  for (int i = 0; i < friendlyUnits; ++i) forces.friendly += deploy.Place(PickCode(dice, kFriendlyMix), spot(0.08, 0.33), 30);
-  if (dice.Chance(35)) forces.friendly += deploy.Place(dice.Range(13, 15), spot(0.28, 0.34), 30);
-
-  // The enemy digs in at his objectives and keeps a mobile force behind them.
-  for (const Town& t : plan.towns)
-    if (t.objective && deploy.Place(dice.Range(112, 114), {t.centre.x + dice.Real(-18, 18), t.centre.y + dice.Real(-18, 18)}, 30)) {
-      ++forces.enemy;
-      ++forces.dugIn;
-    }
-  if (dice.Chance(60)) forces.enemy += deploy.Place(101, spot(0.86, 0.93), 30);
-  static const std::vector<std::pair<int, int>> kEnemyMix = {{102, 5}, {103, 3}, {104, 2}, {105, 2}, {106, 2}, {107, 2},
-                                                             {108, 1}, {109, 1}, {110, 1}, {111, 1}, {115, 1}};
-  const int enemyUnits = dice.Range(4, 7) + index / 10;
-  for (int i = 0; i < enemyUnits; ++i) forces.enemy += deploy.Place(PickCode(dice, kEnemyMix), spot(0.64, 0.92), 30);
-  return forces;
+void DrawPlaceName(Picture& pic, const Palette& pal, const std::string& name, Point c, double radius) {
+  const int width = art::TextWidth(name);
+  const int x = std::clamp(static_cast<int>(c.x) - width / 2, 3, kW - width - 3);
+  int y = static_cast<int>(c.y - radius) - 17;
+  if (y < 2) y = static_cast<int>(c.y + radius) + 2;
+  art::TextHalo(pic, name, x, std::clamp(y, 2, kH - 18), pal.labelInk, pal.labelHalo);
 }
 
-// ---------------------------------------------------------------------------------------
-// The description panel of the menu.
-
-std::vector<std::string> Wrap(const std::string& text, size_t width) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      lines.push_back(line);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    at = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-std::string JoinNames(const std::vector<std::string>& names) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-  return out;
-}
-
-Picture DrawInfo(int index, const MapPlan& plan, const Forces& forces) {
-  const ScenarioTheme& theme = ThemeOf(index);
-  Picture p = art::Blank(760, 90, art::Rgb(0x16, 0x20, 0x2C));
-  art::FrameRect(p, 0, 0, 760, 90, art::Rgb(0xC8, 0xA0, 0x40), 2);
-  art::Text(p, SeriesLabel(index) + "  " + theme.title, 14, 2, art::Rgb(0xF0, 0xD8, 0x90), 2);
-
-  std::vector<std::string> objectives;
-  for (const Town& t : plan.towns)
-    if (t.objective) objectives.push_back(t.name);
-  std::vector<std::string> ground;
-  if (!plan.river.empty())
-    ground.push_back("a river crossed by " + std::to_string(plan.bridges.size()) +
-                     (plan.bridges.size() == 1 ? " bridge" : " bridges"));
-  if (!plan.ridge.empty()) ground.push_back("a ridge that blocks sight");
-  if (!plan.marsh.empty()) ground.push_back("marsh that slows your units");
-  if (theme.thickWoods) ground.push_back("thick woods");
-
-  std::string text = "You attack from the " + std::string(SideName(plan.orientation)) + " with " +
-                     std::to_string(forces.friendly) + " units, HQ included, against " +
-                     std::to_string(forces.enemy) + " enemy units" +
-                     (forces.dugIn ? " (" + std::to_string(forces.dugIn) + " dug in)" : "") + ". Goal: take " +
-                     JoinNames(objectives) + " and hold " + (objectives.size() == 1 ? "it." : "them.");
-  if (!ground.empty()) {
-    text += " Ground: " + JoinNames(ground) + ".";
-  }
-  int y = 38;
-  for (const std::string& line : Wrap(text, 92)) {
-    if (y > 70) break;
-    art::Text(p, line, 14, y, art::Rgb(0xE8, 0xE8, 0xE0));
-    y += 16;
-  }
-  return p;
+// A name centred on a point.
+void DrawLabel(Picture& pic, const Palette& pal, const std::string& text, SourcePoint at) {
+  const int x = std::clamp(at.x - art::TextWidth(text) / 2, 2, kW - art::TextWidth(text) - 2);
+  art::TextHalo(pic, text, x, std::clamp(at.y - 8, 2, kH - 18), pal.labelInk, pal.labelHalo);
 }
 
 }  // namespace
 
-std::string ScenarioTitle(int index) { return ThemeOf(index).title; }
-
-void BuildScenario(int index, World* w, Picture* board, Picture* info) {
-  const MapPlan plan = MakePlan(index);
-  for (Layer* layer : w->FileOrderLayers()) layer->Fill(0);
-  PaintTerrain(plan, w->TerrainLayer);
-  const Forces forces = DeployForces(index, plan, *w);
-  w->HqRadius = 100;
-  w->HqBonus = 35;
-  for (int code : CounterCodes()) {
-    if (code < 100)
-      w->FriendlyNames[code - 1] = UnitName(code);
-    else
-      w->EnemyNames[code - 101] = UnitName(code);
+Picture DrawBattleMap(const ScenarioSource& s) {
+  const Palette& pal = PaletteOf(s.style);
+  const Layout l = MakeLayout(s);
+  Dice dice(static_cast<uint64_t>(s.seed) * 7919u + 13u);
+  Picture pic = art::Blank(kW, kH);
+  DrawGround(pic, pal, s.style, dice);
+  for (const Feature& f : s.features) {
+    if (f.kind == FeatureKind::kRidge) DrawRidge(pic, pal, ToPoints(f.points));
+    if (f.kind == FeatureKind::kHill) DrawHillSlopes(pic, pal, At(f), f.size, f.sizeY);
   }
-  *board = DrawBoardPicture(plan, static_cast<uint64_t>(index));
-  *info = DrawInfo(index, plan, forces);
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kTown || f.kind == FeatureKind::kVillage)
+      art::FillCircle(pic, At(f).x, At(f).y, f.size + 2, pal.townGround);
+  DrawOrchard(pic, pal, l.orchard);
+  DrawMarsh(pic, pal, l.marsh);
+  DrawWoods(pic, pal, l.wood, dice);
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kHill) DrawHillTop(pic, pal, At(f), f.size, f.sizeY, dice);
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kMinefield) {
+      Mask m;
+      m.Polygon(ToPoints(f.points));
+      DrawMinefield(pic, ToPoints(f.points), m);
+    }
+  for (const Feature& f : s.features) {
+    if (f.kind == FeatureKind::kRiver || f.kind == FeatureKind::kStream)
+      DrawRiver(pic, pal, ToPoints(f.points), f.size);
+    if (f.kind == FeatureKind::kBrook) DrawBrook(pic, pal, ToPoints(f.points));
+  }
+  DrawShallows(pic, pal, l.shallows, dice);
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kCliff || f.kind == FeatureKind::kDitch) DrawLandLine(pic, pal, f, l.gaps, dice);
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kRailway) DrawRailway(pic, ToPoints(f.points), f.flag, pal);
+  DrawRoads(pic, pal, s);
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kBridge) DrawBridge(pic, pal, s, l, f);
+  for (const Feature& f : s.features)
+    if (f.kind == FeatureKind::kWall || f.kind == FeatureKind::kHedge || f.kind == FeatureKind::kWire)
+      DrawLandLine(pic, pal, f, l.gaps, dice);
+  for (const Feature& f : s.features) {
+    if (f.kind == FeatureKind::kTown || f.kind == FeatureKind::kVillage) DrawHouses(pic, pal, s, l, f, dice);
+    if (f.kind == FeatureKind::kBlock) DrawBlock(pic, pal, f, dice);
+    if (f.kind == FeatureKind::kDepot) DrawDepot(pic, pal, At(f));
+  }
+  for (const Feature& f : s.features) {
+    if ((f.kind == FeatureKind::kTown || f.kind == FeatureKind::kVillage) && f.points.size() == 1)
+      DrawPlaceName(pic, pal, f.name, At(f), f.size);
+    if ((f.kind == FeatureKind::kTown || f.kind == FeatureKind::kVillage) && f.points.size() == 2)
+      DrawLabel(pic, pal, f.name, f.points[1]);
+    if (f.kind == FeatureKind::kLabel) DrawLabel(pic, pal, f.name, f.points[0]);
+  }
+  art::FrameRect(pic, 0, 0, kW, kH, pal.frame);
+  return pic;
 }
 
-Picture ScenarioBoard(int index) { return DrawBoardPicture(MakePlan(index), static_cast<uint64_t>(index)); }
+void PaintTerrainCodes(const ScenarioSource& source, Layer& terrain) {
+  CodeRaster codes;
+  PaintCodes(source, MakeLayout(source), codes);
+  terrain.Fill(0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) terrain.at(x, y) = codes.at(x, y);
+}
 
 Picture UserFolderBoard() {
   Dice dice(kUserFolderIndex);
   Picture pic = art::Blank(kW, kH);
-  DrawFields(pic, dice);
-  art::FrameRect(pic, 0, 0, kW, kH, art::Rgb(0x2A, 0x3A, 0x20));
+  DrawGround(pic, kSummer, MapStyle::kSummer, dice);
+  art::FrameRect(pic, 0, 0, kW, kH, kSummer.frame);
   return pic;
+}
+
+std::string SlotLabel(int index) {
+  return std::string(1, static_cast<char>('A' + index / 10)) + std::to_string(index % 10);
 }
 
 }  // namespace pf

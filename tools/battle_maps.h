@@ -1,9 +1,10 @@
 #pragma once
-// The stand-in battles of the 27 scenario folders: a map drawn from a seed, the
-// invisible terrain codes that match it, and two small forces facing each other.
+// The battle map of a scenario source: the board picture drawn from the map's features,
+// and the invisible terrain codes laid on the same features.
 #include <string>
 
 #include "platform/picture.h"
+#include "scenario_source.h"
 #include "world/world.h"
 
 namespace pf {
@@ -11,19 +12,18 @@ namespace pf {
 constexpr int kBoardPictureWidth = 800;
 constexpr int kBoardPictureHeight = kBoardBottom + 1;
 
-// The scenario's name as the menu and its description show it ("Hollin Bridge").
-std::string ScenarioTitle(int index);
+// The board picture, drawn from the features in the order that layers them naturally:
+// ground, rises, woods and marsh, water, roads, bridges, walls and hedges, buildings, names.
+Picture DrawBattleMap(const ScenarioSource& source);
 
-// Builds scenario `index` (1..9, 11..19, 21..29): clears the ten current layers of *w and
-// fills them with its starting position, HQ values and names; draws its board picture and
-// the description panel the menu shows. The same index always gives the same result.
-void BuildScenario(int index, World* w, Picture* board, Picture* info);
-
-// The board picture of scenario `index` alone.
-Picture ScenarioBoard(int index);
+// The terrain codes of the same features, painted into `terrain` (cleared first).
+void PaintTerrainCodes(const ScenarioSource& source, Layer& terrain);
 
 // A quiet board for the user folder, where the player builds battles in the editor:
 // fields and hedges, nothing the rules would read.
 Picture UserFolderBoard();
+
+// "A1", "B4", "C9": the menu column and row of a scenario index.
+std::string SlotLabel(int index);
 
 }  // namespace pf

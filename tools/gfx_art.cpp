@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "art.h"
-#include "battle_maps.h"
 #include "world/catalogue.h"
 #include "unit_types.h"
 
@@ -416,8 +415,7 @@ void Lines(Picture& p, int x, int y, const std::vector<std::string>& lines, uint
 }
 
 // A dimmed battle scene behind the title and the menu's foot.
-Picture Scene(int index, double dim) {
-  Picture board = ScenarioBoard(index);
+Picture Scene(const Picture& board, double dim) {
   Picture p = art::Blank(800, 600, kPanel);
   art::Blit(p, board, 0, 0);
   art::Blit(p, board, 0, 566);  // the board is 566 high; its top rows fill the foot
@@ -431,8 +429,8 @@ Picture Scene(int index, double dim) {
   return p;
 }
 
-Picture TitlePage() {
-  Picture p = Scene(6, 0.45);
+Picture TitlePage(const FrontPageArt& front) {
+  Picture p = Scene(front.titleBoard, 0.45);
   for (int y = 110; y < 440; ++y)
     for (int x = 90; x < 710; ++x) p.At(x, y) = art::Mix(p.At(x, y), kPanel, 0.75);
   art::FrameRect(p, 90, 110, 620, 330, kGold, 2);
@@ -493,7 +491,7 @@ Picture HelpPage() {
   return p;
 }
 
-Picture MenuHeader() {
+Picture MenuHeader(const FrontPageArt& front) {
   Picture p = art::Blank(800, 256);
   art::FillRect(p, 0, 0, 800, 88, kPanel);
   art::FillRect(p, 0, 86, 800, 2, kGold);
@@ -503,7 +501,7 @@ Picture MenuHeader() {
   for (int c = 0; c < 4; ++c) art::Text(p, heads[c], 48 + 200 * c, 66, kGold);
   // Columns B and C have no labels of their own: their names live here.
   for (int c = 1; c <= 2; ++c)
-    for (int k = 0; k < 9; ++k) art::Text(p, " " + ScenarioTitle(10 * c + k + 1), 40 + 200 * c, 100 + 15 * k, art::kWhite);
+    for (int k = 0; k < 9; ++k) art::Text(p, " " + front.titles[9 * c + k], 40 + 200 * c, 100 + 15 * k, art::kWhite);
   const char* const keys[] = {"1-9  series A", "0    user folder", "Y    moves shown", "N    moves jump", "Esc  quit",
                               "E    editor",   "Z    window/full", "R    HQ range",    "U    unit marks"};
   for (int k = 0; k < 9; ++k) art::Text(p, std::string(" ") + keys[k], 640, 100 + 15 * k, Rgb(0xB8, 0xC8, 0xDC));
@@ -516,8 +514,8 @@ Picture MenuBullet() {
   return p;
 }
 
-Picture MenuFoot() {
-  const Picture scene = Scene(3, 0.55);
+Picture MenuFoot(const FrontPageArt& front) {
+  const Picture scene = Scene(front.menuBoard, 0.55);
   Picture p = art::Blank(800, 240);
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 800; ++x) p.At(x, y) = scene.At(x, y + 330);
@@ -577,11 +575,11 @@ Picture NameNotes() {
 
 using Maker = std::function<Picture()>;
 
-const std::map<std::string, Maker>& Makers() {
-  static const std::map<std::string, Maker> makers = [] {
-    std::map<std::string, Maker> m;
+std::map<std::string, Maker> Makers(const FrontPageArt& front) {
+  std::map<std::string, Maker> m;
+  {
     m["pointer"] = Pointer;
-    m["title1"] = TitlePage;
+    m["title1"] = [&front] { return TitlePage(front); };
     m["title2"] = HelpPage;
     m["vp"] = [] {
       Picture p = Panel(800, 600, Rgb(0x12, 0x1A, 0x24), Rgb(0x2C, 0x3C, 0x50));
@@ -594,8 +592,8 @@ const std::map<std::string, Maker>& Makers() {
     m["qindy3"] = [] { return UnitMark(Rgb(0xF0, 0x40, 0xF0), 0); };
     m["qindy0"] = [] { return UnitMark(Rgb(0x40, 0xF0, 0x50), 0); };
     m["sp"] = MenuBullet;
-    m["nfo"] = MenuHeader;
-    m["m1"] = MenuFoot;
+    m["nfo"] = [&front] { return MenuHeader(front); };
+    m["m1"] = [&front] { return MenuFoot(front); };
     m["m2"] = UnitDialNotes;
     m["m3"] = HqDialNotes;
     m["m4"] = HqDialFoot;
@@ -674,17 +672,17 @@ const std::map<std::string, Maker>& Makers() {
       art::Outline(p, kInk);
       return p;
     };
-    return m;
-  }();
-  return makers;
+  }
+  return m;
 }
 
 }  // namespace
 
-Picture CataloguePicture(const std::string& name) {
+Picture CataloguePicture(const std::string& name, const FrontPageArt& front) {
   const std::string stem = name.size() > 4 && name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
-  const auto it = Makers().find(stem);
-  return it == Makers().end() ? Picture{} : it->second();
+  const std::map<std::string, Maker> makers = Makers(front);
+  const auto it = makers.find(stem);
+  return it == makers.end() ? Picture{} : it->second();
 }
 
 Picture CounterPicture(int code) { return Counter(code); }

@@ -9,6 +9,8 @@
 #include "gfx_art.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "scenario_compile.h"
+#include "scenario_source.h"
 #include "world/catalogue.h"
 #include "world/scenario_file.h"
 
@@ -35,9 +37,9 @@ constexpr const char* kSettings = "Delay1 0\nDelay2 0\nDelay3 0\nDelay4 0\nDelay
 // The ten labels of the menu's first column. Each starts with a space so that the
 // bullet drawn at the label's own x stands clear of the text; the tenth row selects
 // nothing, so it carries a reminder of the key for the user folder.
-std::string MenuText() {
+std::string MenuText(const FrontPageArt& front) {
   std::string text;
-  for (int k = 1; k <= 9; ++k) text += " " + std::to_string(k) + " " + ScenarioTitle(k) + "\n";
+  for (int k = 1; k <= 9; ++k) text += " " + std::to_string(k) + " " + front.titles[k - 1] + "\n";
   text += "   (key 0: user folder)\n";
   return text;
 }
@@ -50,9 +52,9 @@ bool WriteCounters(const std::string& userstuff, const Counters& counters, std::
   return true;
 }
 
-bool WriteCatalogue(const std::string& gfx, std::string* error) {
+bool WriteCatalogue(const std::string& gfx, const FrontPageArt& front, std::string* error) {
   for (const std::string& name : CatalogueNames()) {
-    const Picture picture = CataloguePicture(name);
+    const Picture picture = CataloguePicture(name, front);
     if (picture.width == 0) {
       *error = name + ": the asset generator has no drawing for this picture";
       return false;
@@ -62,27 +64,52 @@ bool WriteCatalogue(const std::string& gfx, std::string* error) {
   return true;
 }
 
+// One scenario as it goes into its folder.
+struct Compiled {
+  int index = 0;
+  std::vector<uint8_t> data;
+  Picture board, info;
+};
+
+// The boards behind the title page and the menu's foot.
+constexpr int kTitleScene = 7;
+constexpr int kMenuScene = 3;
+
 }  // namespace
 
-bool MakeAssets(const std::string& dir, std::string* error) {
+std::string DefaultScenarioDir() { return PF_SCENARIO_DIR; }
+
+bool MakeAssets(const std::string& dir, const std::string& scenarioDir, std::string* error) {
+  std::vector<ScenarioSource> sources;
+  if (!LoadScenarioSources(scenarioDir, &sources, error)) return false;
+  FrontPageArt front;
+  std::vector<Compiled> scenarios;
+  auto world = std::make_unique<World>();
+  for (const ScenarioSource& source : sources) {
+    Compiled c;
+    c.index = source.index;
+    if (!CompileScenario(source, world.get(), &c.board, &c.info, error)) return false;
+    c.data = EncodeScenario(*world);
+    front.titles.push_back(source.title);
+    if (c.index == kTitleScene) front.titleBoard = c.board;
+    if (c.index == kMenuScene) front.menuBoard = c.board;
+    scenarios.push_back(std::move(c));
+  }
+
   const std::string gfx = JoinPath(dir, "gfx");
-  if (!MakeFolder(gfx, error) || !WriteCatalogue(gfx, error)) return false;
+  if (!MakeFolder(gfx, error) || !WriteCatalogue(gfx, front, error)) return false;
   if (!WriteText(JoinPath(gfx, "values.txt"), kSettings, error)) return false;
   if (!MakeFolder(JoinPath(dir, "modules"), error)) return false;
-  if (!WriteText(JoinPath(dir, "modules/menu.txt"), MenuText(), error)) return false;
+  if (!WriteText(JoinPath(dir, "modules/menu.txt"), MenuText(front), error)) return false;
 
   Counters counters;
   for (int code : CounterCodes()) counters.emplace_back(code, CounterPicture(code));
-
-  auto world = std::make_unique<World>();
-  for (int index : ScenarioIndexes()) {
-    const std::string userstuff = JoinPath(dir, ScenarioFolder(index) + "/userstuff");
+  for (const Compiled& c : scenarios) {
+    const std::string userstuff = JoinPath(dir, ScenarioFolder(c.index) + "/userstuff");
     if (!MakeFolder(userstuff, error)) return false;
-    Picture board, info;
-    BuildScenario(index, world.get(), &board, &info);
-    if (!SavePng(JoinPath(userstuff, "baseboard.png"), board, error) ||
-        !SavePng(JoinPath(userstuff, "info.png"), info, error) || !WriteCounters(userstuff, counters, error) ||
-        !WriteFileAtomic(JoinPath(userstuff, "savedata.dat"), EncodeScenario(*world), error))
+    if (!SavePng(JoinPath(userstuff, "baseboard.png"), c.board, error) ||
+        !SavePng(JoinPath(userstuff, "info.png"), c.info, error) || !WriteCounters(userstuff, counters, error) ||
+        !WriteFileAtomic(JoinPath(userstuff, "savedata.dat"), c.data, error))
       return false;
   }
 

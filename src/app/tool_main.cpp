@@ -13,7 +13,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: pixelfront-tool make-assets DIR\n"
+               "usage: pixelfront-tool make-assets DIR [--scenarios SRC]\n"
                "       pixelfront-tool replay SCRIPT [--dir GAMEDIR] [--shots DIR] [--budget FRAMES]\n"
                "       pixelfront-tool scenario check FILE\n"
                "       pixelfront-tool scenario render FOLDER OUT.png [--data FILE]\n");
@@ -29,9 +29,15 @@ std::string DefaultGameDir(const char* argv0) {
 }
 
 int MakeAssetsCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1) return Usage();
+  std::string dir, scenarios = pf::DefaultScenarioDir();
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--scenarios" && i + 1 < args.size()) scenarios = args[++i];
+    else if (dir.empty() && args[i].rfind("--", 0) != 0) dir = args[i];
+    else return Usage();
+  }
+  if (dir.empty()) return Usage();
   std::string error;
-  if (!pf::MakeAssets(args[0], &error)) {
+  if (!pf::MakeAssets(dir, scenarios, &error)) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     return 1;
   }

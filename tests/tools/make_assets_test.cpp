@@ -12,11 +12,16 @@
 #include "battle_maps.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "scenario_compile.h"
+#include "scenario_source.h"
+#include "scenario_tool.h"
 #include "world/catalogue.h"
 #include "world/scenario_file.h"
 
 namespace pf {
 namespace {
+
+const std::string kSources = PF_SOURCE_DIR "/scenarios";
 
 // One program folder laid out for the whole suite: writing it takes a few seconds.
 class MakeAssetsTest : public ::testing::Test {
@@ -25,7 +30,7 @@ class MakeAssetsTest : public ::testing::Test {
     dir_ = (std::filesystem::temp_directory_path() / ("pf_make_assets_" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dir_);
     std::string error;
-    made_ = MakeAssets(dir_, &error);
+    made_ = MakeAssets(dir_, kSources, &error) && LoadScenarioSources(kSources, &sources_, &error);
     error_ = error;
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
@@ -45,6 +50,7 @@ class MakeAssetsTest : public ::testing::Test {
   }
 
   static inline std::string dir_;
+  static inline std::vector<ScenarioSource> sources_;
   static inline bool made_ = false;
   static inline std::string error_;
 };
@@ -154,7 +160,7 @@ TEST_F(MakeAssetsTest, MenuHeaderAndBulletsLeaveTheLabelsReadable) {
     EXPECT_EQ(labels[k].substr(0, 1), " ") << k;
     EXPECT_LE(labels[k].size(), 25u) << "label " << k << " runs into the next column";
   }
-  for (int k = 0; k < 9; ++k) EXPECT_NE(labels[k].find(ScenarioTitle(k + 1)), std::string::npos) << k;
+  for (int k = 0; k < 9; ++k) EXPECT_NE(labels[k].find(sources_[k].title), std::string::npos) << k;
 }
 
 TEST_F(MakeAssetsTest, SettingsOpenAWindowWithoutDelays) {
@@ -197,12 +203,16 @@ TEST_F(MakeAssetsTest, CountersOfASideAreAllDifferent) {
   }
 }
 
-TEST_F(MakeAssetsTest, ScenarioFilesHoldPlayableBattles) {
+// What every battle on the menu must be for the rules to play it as its map shows it.
+TEST_F(MakeAssetsTest, EveryScenarioPassesTheCheckAndTheRules) {
   std::set<std::vector<uint8_t>> distinct;
-  for (int index : ScenarioIndexes()) {
+  for (size_t s = 0; s < sources_.size(); ++s) {
+    const int index = ScenarioIndexes()[s];
     const std::string file = Path(ScenarioFolder(index) + "/userstuff/savedata.dat");
+    SCOPED_TRACE(sources_[s].file);
+    std::string report, error;
+    ASSERT_TRUE(CheckScenarioFile(file, &report, &error)) << error;
     std::vector<uint8_t> bytes;
-    std::string error;
     ASSERT_TRUE(ReadWholeFile(file, &bytes, &error)) << error;
     distinct.insert(bytes);
     ScenarioData data;
@@ -213,51 +223,88 @@ TEST_F(MakeAssetsTest, ScenarioFilesHoldPlayableBattles) {
     const Layer& moveLeft = data.layers[7];
     const Layer& moveFull = data.layers[8];
     int hq = 0, friendly = 0, enemy = 0, objectives = 0;
+    std::vector<std::pair<int, int>> anchors;
     for (int x = 0; x < kLayerWidth; ++x)
       for (int y = 0; y < kLayerHeight; ++y) {
         objectives += terrain.at(x, y) == 204;
         const int c = code.at(x, y);
         if (c == 0) continue;
-        SCOPED_TRACE(file + " unit at " + std::to_string(x) + "," + std::to_string(y));
+        SCOPED_TRACE("unit at " + std::to_string(x) + "," + std::to_string(y));
         ASSERT_TRUE((c >= 1 && c <= 15) || (c >= 101 && c <= 115)) << c;
         EXPECT_LE(x, 774);
         EXPECT_LE(y, 541);
         EXPECT_GT(strength.at(x, y), 0);
-        EXPECT_GT(moveLeft.at(x, y), 0);
         EXPECT_EQ(moveLeft.at(x, y), moveFull.at(x, y));
-        // A counter never starts astride a wall or a sight block.
+        // Neither astride a wall or barrier, nor with its centre on a sight block.
         for (int yy = y; yy < y + 25; ++yy)
-          for (int xx = x; xx < x + 25; ++xx) ASSERT_LT(terrain.at(xx, yy), 300) << xx << "," << yy;
+          for (int xx = x; xx < x + 25; ++xx) {
+            ASSERT_FALSE(terrain.at(xx, yy) >= 300 && terrain.at(xx, yy) <= 398) << xx << "," << yy;
+          }
+        EXPECT_LT(terrain.at(x + 13, y + 13), 400);
+        for (auto [ox, oy] : anchors) EXPECT_FALSE(std::abs(ox - x) < 25 && std::abs(oy - y) < 25) << ox << "," << oy;
+        anchors.emplace_back(x, y);
         hq += c == 1;
         (c < 100 ? friendly : enemy) += 1;
       }
-    EXPECT_EQ(hq, 1) << file;
-    EXPECT_GE(friendly, 4) << file;
-    EXPECT_GE(enemy, 4) << file;
-    EXPECT_GE(objectives, 1) << file;
-    EXPECT_EQ(data.HqRadius, 100) << file;
-    EXPECT_EQ(data.HqBonus, 35) << file;
+    EXPECT_GE(hq, 1);
+    EXPECT_GE(objectives, 1);
+    // The first battles on the menu are small; none is larger than about thirty a side.
+    EXPECT_LE(friendly, s < 3 ? 8 : 30);
+    EXPECT_LE(enemy, s < 3 ? 8 : 30);
+    EXPECT_GE(friendly, 5);
+    EXPECT_GE(enemy, 5);
     for (const auto* side : {&data.FriendlyNames, &data.EnemyNames})
       for (const std::string& name : *side) {
-        EXPECT_NE(name.substr(0, 11).find_first_not_of(' '), std::string::npos) << file;
-        EXPECT_EQ(name.substr(11), "Strength = ") << file << " '" << name << "'";
+        ASSERT_EQ(name.size(), 22u) << "'" << name << "'";
+        EXPECT_NE(name.substr(0, 11).find_first_not_of(' '), std::string::npos) << "'" << name << "'";
+        EXPECT_EQ(name.substr(11), "Strength = ") << "'" << name << "'";
       }
   }
   EXPECT_EQ(distinct.size(), ScenarioIndexes().size()) << "two scenarios are the same battle";
 }
 
+// A counter standing anywhere in a town, village or round wood finds a cover marker in
+// the 39x39 box the rules search around its centre.
+TEST_F(MakeAssetsTest, CoverMarkersReachEveryCounterInTownsAndWoods) {
+  for (size_t s = 0; s < sources_.size(); ++s) {
+    World w;
+    PaintTerrainCodes(sources_[s], w.TerrainLayer);
+    for (const Feature& f : sources_[s].features) {
+      if (f.kind != FeatureKind::kTown && f.kind != FeatureKind::kVillage && f.kind != FeatureKind::kWood) continue;
+      const int cover = f.kind == FeatureKind::kTown ? 203 : 202;
+      const int cx = f.points[0].x, cy = f.points[0].y;
+      // Round woods have a roughened edge; their inside is what counts.
+      const int reach = f.size - (f.kind == FeatureKind::kWood ? 6 : 2);
+      for (int y = cy - reach; y <= cy + reach; y += 3)
+        for (int x = cx - reach; x <= cx + reach; x += 3) {
+          if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > reach * reach) continue;
+          if (x < 13 || y < 13 || x > 787 || y > 554) continue;
+          // Water and walls inside the place take the pixels markers would use.
+          if (w.TerrainLayer.at(x, y) >= 300) continue;
+          bool found = false;
+          for (int px = x - 19; px <= x + 19 && !found; ++px)
+            for (int py = y - 19; py <= y + 19 && !found; ++py) found = w.TerrainLayer.get(px, py) == cover;
+          EXPECT_TRUE(found) << sources_[s].file << ":" << f.line << ": no cover for a counter centred at " << x << ","
+                             << y;
+          if (!found) return;
+        }
+    }
+  }
+}
+
 // The build lays the folder out again and again; replays pinned on a scenario need the
 // same battle each time, also when the world held another scenario before.
-TEST(MakeAssets, SameScenarioComesOutTheSameEveryTime) {
+TEST_F(MakeAssetsTest, SameSourceComesOutTheSameEveryTime) {
   auto reused = std::make_unique<World>();
-  for (int index : {1, 17, 29}) {
+  for (size_t s : {0u, 16u, 26u}) {
     auto fresh = std::make_unique<World>();
     Picture boardA, boardB, infoA, infoB;
-    BuildScenario(index, reused.get(), &boardA, &infoA);
-    BuildScenario(index, fresh.get(), &boardB, &infoB);
-    EXPECT_EQ(EncodeScenario(*reused), EncodeScenario(*fresh)) << index;
-    EXPECT_EQ(boardA.pixels, boardB.pixels) << index;
-    EXPECT_EQ(infoA.pixels, infoB.pixels) << index;
+    std::string error;
+    ASSERT_TRUE(CompileScenario(sources_[s], reused.get(), &boardA, &infoA, &error)) << error;
+    ASSERT_TRUE(CompileScenario(sources_[s], fresh.get(), &boardB, &infoB, &error)) << error;
+    EXPECT_EQ(EncodeScenario(*reused), EncodeScenario(*fresh)) << s;
+    EXPECT_EQ(boardA.pixels, boardB.pixels) << s;
+    EXPECT_EQ(infoA.pixels, infoB.pixels) << s;
   }
 }
 
@@ -266,7 +313,7 @@ TEST(MakeAssets, ReportsAFolderItCannotWrite) {
       (std::filesystem::temp_directory_path() / ("pf_make_assets_blocker_" + std::to_string(::getpid()))).string();
   std::string error;
   ASSERT_TRUE(WriteFileAtomic(blocker, {'x'}, &error)) << error;
-  EXPECT_FALSE(MakeAssets(JoinPath(blocker, "game"), &error));
+  EXPECT_FALSE(MakeAssets(JoinPath(blocker, "game"), kSources, &error));
   EXPECT_NE(error.find(blocker), std::string::npos) << error;
   std::filesystem::remove(blocker);
 }
