@@ -206,7 +206,9 @@ TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
   int oldSeen = 0, newSeen = 0, mixedSeen = 0;
   for (int run = 0; run < kRuns; ++run) {
     battles.PutOldSaveOnDisk();
-    const auto delay = full * run / (kRuns - 20);  // the last runs let the save finish
+    // Two thirds of the kills fall inside the time an unhindered save takes; the rest
+    // later, where a busy machine may still be saving.
+    const auto delay = full * run / (kRuns * 2 / 3);
     InChild(save, [&](pid_t pid) {
       const auto until = Clock::now() + delay;
       while (Clock::now() < until) {
