@@ -55,7 +55,7 @@ bool SaveGame(Game& g) {
     const bool undone = hadSave ? WriteFileAtomic(savePath, previousSave, &undoError)
                                 : ::unlink(savePath.c_str()) == 0;
     ShowNotice(g, "Cannot save the game: " + error +
-                      (undone ? "" : "; " + savePath + " already holds the new board, with the old turn counters"));
+                      (undone ? "" : "; " + savePath + " now holds the new battle but the turn file does not"));
     return false;
   }
   w.TurnTable = turns;
