@@ -444,50 +444,90 @@ Picture TitlePage(const FrontPageArt& front) {
   return p;
 }
 
+// One column of the help page: headings in gold, then each control with what it does.
+struct HelpEntry {
+  const char* keys;  // empty: the action is a heading
+  const char* action;
+};
+
+void HelpColumn(Picture& p, int x, int y, const std::vector<HelpEntry>& entries) {
+  for (const HelpEntry& e : entries) {
+    if (!*e.keys) {
+      y += 6;
+      art::Text(p, e.action, x, y, kGold);
+      y += 17;
+      continue;
+    }
+    art::Text(p, e.keys, x, y, Rgb(0xB8, 0xC8, 0xDC));
+    art::Text(p, e.action, x + 112, y, kPale);
+    y += 15;
+  }
+}
+
 Picture HelpPage() {
   Picture p = Panel(800, 600, kPanel, kGold);
   art::FrameRect(p, 2, 2, 796, 596, art::Darker(kGold, 0.5));
   art::TextCentred(p, "PIXELFRONT - HOW TO PLAY", 400, 6, kGold, 2);
-  const uint32_t head = kGold, body = kPale;
-  art::Text(p, "FRONT SCREENS", 24, 48, head);
-  Lines(p, 24, 66,
-        {"Enter or click ...... continue from the title and this page",
-         "On the menu: point at a scenario to read its briefing, click it to play",
-         "Keys 1-9 ............ the scenarios of the first column",
-         "Key 0 ............... the user folder (your own battles)",
-         "Y / N ............... animated moves on / off",
-         "Escape .............. quit the program"},
-        body);
-  art::Text(p, "IN BATTLE", 24, 172, head);
-  Lines(p, 24, 190,
-        {"Left click .......... select a unit; inside its reach square: move it there",
-         "Right click ......... attack the enemy unit under the pointer (inside reach)",
-         "Left / Right arrows . cycle through your units",
-         "Up / Down arrows .... cycle through the enemy units",
-         "Enter, middle button  next unit of either side (the wheel does the same)",
-         "U ................... unit marks: moved, fired, both, ready",
-         "R ................... HQ command range",
-         "K ................... clear the picked attack line",
-         "Space ............... reopen the results pages",
-         "E ................... scenario editor",
-         "Z ................... full screen / window",
-         "Escape .............. leave the game (Y/N)"},
-        body);
-  art::Text(p, "CONTROL BAR", 24, 392, head);
-  const int y = 414;
-  art::Blit(p, TakeBackButton(), 24, y);
-  art::Text(p, "take back", 54, y + 5, body);
-  art::Blit(p, BarButton(40, {"SAVE"}, false), 150, y);
-  art::Text(p, "save", 196, y + 5, body);
-  art::Blit(p, BarButton(40, {"LOAD"}, false), 250, y);
-  art::Text(p, "load (right click: random battle)", 296, y + 5, body);
+  HelpColumn(p, 16, 36,
+             {{"", "FRONT SCREENS"},
+              {"Enter, click", "go on from the title or help"},
+              {"Point, click", "menu: read a briefing, play it"},
+              {"1-9, 0", "first column, the user folder"},
+              {"Y / N", "animated moves on / off"},
+              {"Escape", "quit the program"},
+              {"", "IN BATTLE"},
+              {"Left click", "select; inside its reach: move"},
+              {"Right click", "attack the enemy pointed at"},
+              {"Left, Right", "step through your units"},
+              {"Up, Down", "step through the enemy's units"},
+              {"Enter, middle", "next unit of either side"},
+              {"Wheel", "next unit of either side"},
+              {"U", "unit marks: moved, fired, ready"},
+              {"R", "HQ command range"},
+              {"K", "clear the picked attack line"},
+              {"Space", "reopen the results pages"},
+              {"E", "scenario editor"},
+              {"Z", "full screen / window"},
+              {"Escape", "leave the battle (Y / N)"}});
+  HelpColumn(p, 408, 36,
+             {{"", "ATTACK PROMPT"},
+              {"Tick", "fire: a hit costs a strength"},
+              {"Cross", "hold fire"},
+              {"Left, Right", "next enemy target nearby"},
+              {"Enter", "next enemy target nearby"},
+              {"", "RESULTS PAGES"},
+              {"Enter, click", "next page"},
+              {"Up, Down", "pick a shot: drawn on the map"},
+              {"Right click", "pick the next shot"},
+              {"Space, Escape", "close; Space reopens them"},
+              {"", "SCENARIO EDITOR"},
+              {"Tabs", "terrain, your units, the enemy's"},
+              {"Left click", "paint a marker or place a unit"},
+              {"Right click", "paint -1, -2 or penalty ground"},
+              {"Two clicks", "wall, barrier or sight line"},
+              {"Left, Right", "select a unit"},
+              {"Space", "delete the selected unit"},
+              {"Enter", "name the selected unit's kind"},
+              {"C", "HQ radius and bonus dials"},
+              {"E, EXIT", "leave the editor"},
+              {"- / +", "lower or raise a dial's digit"},
+              {"OK, CANCEL", "set the dials, or keep the values"}});
+  const uint32_t body = kPale;
+  art::Text(p, "CONTROL BAR", 16, 420, kGold);
+  const int y = 440;
+  art::Blit(p, TakeBackButton(), 16, y);
+  art::Text(p, "take back", 46, y + 5, body);
+  art::Blit(p, BarButton(40, {"SAVE"}, false), 142, y);
+  art::Text(p, "save", 188, y + 5, body);
+  art::Blit(p, BarButton(40, {"LOAD"}, false), 238, y);
+  art::Text(p, "load (right click: random battle)", 284, y + 5, body);
   art::Blit(p, BarButton(60, {"END", "TURN"}, false), 580, y);
   art::Text(p, "end turn", 646, y + 5, body);
-  Lines(p, 24, 452,
+  Lines(p, 16, 474,
         {"Point at the status line (bottom left) for the battle report and score.",
          "Lit buttons change colour each time you save, load or end a turn."},
         body);
-  art::TextCentred(p, "Press Enter or click to continue", 400, 540, art::kWhite, 2);
+  art::TextCentred(p, "Press Enter or click to continue", 400, 548, art::kWhite, 2);
   return p;
 }
 
