@@ -150,6 +150,26 @@ bool NearAny(Point p, const std::vector<Point>& places, double distance) {
   return false;
 }
 
+// Rounds a closed outline by cutting its corners twice, so that a few hand-placed points
+// make a natural wood or marsh rather than a polygon.
+std::vector<Point> Rounded(const std::vector<Point>& outline) {
+  std::vector<Point> out = outline;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<Point> cut;
+    for (size_t i = 0; i < out.size(); ++i) {
+      // A quarter of each side, but never more than 30 pixels: long straight edges, such
+      // as a forest's along the board's edge, keep their corners nearly square.
+      const Point a = out[i], b = out[(i + 1) % out.size()];
+      const double len = Distance(a, b);
+      const double t = len > 0 ? std::min(0.25, 30 / len) : 0;
+      cut.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+      cut.push_back({b.x + (a.x - b.x) * t, b.y + (a.y - b.y) * t});
+    }
+    out = std::move(cut);
+  }
+  return out;
+}
+
 Layout MakeLayout(const ScenarioSource& s) {
   Layout l;
   int n = 0;
@@ -179,14 +199,14 @@ Layout MakeLayout(const ScenarioSource& s) {
       }
       case FeatureKind::kWoods: {
         Mask m;
-        m.Polygon(ToPoints(f.points));
+        m.Polygon(Rounded(ToPoints(f.points)));
         m.Wobble(6, seed);
         l.wood.Add(m);
         break;
       }
       case FeatureKind::kMarsh: {
         Mask m;
-        m.Polygon(ToPoints(f.points));
+        m.Polygon(Rounded(ToPoints(f.points)));
         m.Wobble(5, seed);
         l.marsh.Add(m);
         break;
@@ -196,7 +216,7 @@ Layout MakeLayout(const ScenarioSource& s) {
         break;
       case FeatureKind::kClearing: {
         Mask m;
-        m.Polygon(ToPoints(f.points));
+        m.Polygon(Rounded(ToPoints(f.points)));
         m.Wobble(4, seed);
         l.clearings.Add(m);
         break;
@@ -820,8 +840,12 @@ void DrawLandLine(Picture& pic, const Palette& pal, const Feature& f, const std:
       });
       break;
     case FeatureKind::kWall:
-      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 1.9, pal.outline); });
-      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 1.1, pal.stone); });
+      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 2.5, pal.outline); });
+      AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 1.5, pal.stone); });
+      // Joints between the stones.
+      AlongLine(line, 4, gaps, [&](Point p, Point) {
+        art::Plot(pic, static_cast<int>(p.x), static_cast<int>(p.y), art::Darker(pal.stone, 0.35));
+      });
       break;
     case FeatureKind::kHedge:
       AlongLine(line, 0.5, gaps, [&](Point p, Point) { art::FillCircle(pic, p.x, p.y, 2.2, pal.woodsEdge); });
