@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench.h"
 #include "make_assets.h"
 #include "replay.h"
 #include "scenario_tool.h"
@@ -16,7 +17,8 @@ int Usage() {
                "usage: pixelfront-tool make-assets DIR [--scenarios SRC]\n"
                "       pixelfront-tool replay SCRIPT [--dir GAMEDIR] [--shots DIR] [--budget FRAMES]\n"
                "       pixelfront-tool scenario check FILE\n"
-               "       pixelfront-tool scenario render FOLDER OUT.png [--data FILE]\n");
+               "       pixelfront-tool scenario render FOLDER OUT.png [--data FILE]\n"
+               "       pixelfront-tool bench [--dir GAMEDIR]\n");
   return 2;
 }
 
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "make-assets") return MakeAssetsCommand(args);
   if (command == "replay") return ReplayCommand(args, argv[0]);
+  if (command == "bench") {
+    if (args.size() > 2 || (args.size() == 2 && args[0] != "--dir") || args.size() == 1) return Usage();
+    return pf::RunBenchmarks(args.size() == 2 ? args[1] : DefaultGameDir(argv[0]));
+  }
   if (command == "scenario") return pf::ScenarioCommand(args);
   return Usage();
 }
