@@ -1,3 +1,0 @@
-#pragma once
-// Moved: the catalogue lives with the world.
-#include "world/catalogue.h"
