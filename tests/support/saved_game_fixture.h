@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,9 @@
 #include "world/scenario_file.h"
 
 namespace pf::test {
+
+// The running test's name, to give each test a save folder of its own.
+inline std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
 // A program folder holding only what saving and loading need: the userstuff folder of
 // scenario 1. The game in it has scenario 1 open.

@@ -20,7 +20,7 @@ using test::FillBattle;
 using test::SaveFolder;
 using test::Slurp;
 
-std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+using test::TestName;
 
 struct ChildResult {
   int status = 0;    // as waitpid gives it

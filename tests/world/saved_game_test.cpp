@@ -17,7 +17,7 @@ using test::FillBattle;
 using test::SaveFolder;
 using test::Slurp;
 
-std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+using test::TestName;
 
 std::vector<uint8_t> Tokens(std::initializer_list<int32_t> tokens) {
   ByteWriter w;
