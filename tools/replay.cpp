@@ -1,5 +1,7 @@
 #include "replay.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/files.h"
@@ -37,7 +39,19 @@ ReplayResult RunReplay(const std::string& scriptPath, const std::string& program
   result.ok = true;
   result.frames = platform.FramesShown();
   result.stateHash = StateHash(game.world);
+  for (const auto& shot : platform.ShotDigests()) result.shots.emplace_back(shot.name, shot.digest);
   return result;
+}
+
+std::string ReplayReport(const ReplayResult& r) {
+  std::string out;
+  char line[160];
+  for (const auto& [name, digest] : r.shots) {
+    std::snprintf(line, sizeof line, "shot %s %016" PRIx64 "\n", name.c_str(), digest);
+    out += line;
+  }
+  std::snprintf(line, sizeof line, "frames %" PRId64 "\nstate-hash %016" PRIx64 "\n", r.frames, r.stateHash);
+  return out + line;
 }
 
 }  // namespace pf

@@ -63,7 +63,7 @@ int ReplayCommand(const std::vector<std::string>& args, const char* argv0) {
     std::fprintf(stderr, "error: %s\n", r.error.c_str());
     return 1;
   }
-  std::printf("frames %" PRId64 "\nstate-hash %016" PRIx64 "\n", r.frames, r.stateHash);
+  std::fputs(pf::ReplayReport(r).c_str(), stdout);
   return 0;
 }
 

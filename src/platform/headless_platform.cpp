@@ -136,9 +136,24 @@ void HeadlessPlatform::Tick() {
   }
 }
 
+namespace {
+
+uint64_t PixelDigest(const Canvas& canvas) {
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the ARGB words
+  const uint32_t* px = canvas.Data();
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    h ^= px[i];
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
+
+}  // namespace
+
 void HeadlessPlatform::ShowFrame() {
   ++frames_;
   for (const std::string& name : pendingShots_) {
+    shotDigests_.push_back({name, PixelDigest(Screen())});
     if (shotsDir_.empty()) continue;
     std::string error;
     const std::string path = JoinPath(shotsDir_, name + ".png");

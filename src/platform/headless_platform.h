@@ -44,6 +44,13 @@ class HeadlessPlatform : public Platform {
   int64_t FramesShown() const { return frames_; }
   bool Windowed() const { return windowed_; }
   const std::vector<std::string>& ShotsWritten() const { return shotsWritten_; }
+  // Every frame the script marked, in order, with a 64-bit digest of its pixels: a replay
+  // pins its pictures as well as its state.
+  struct ShotDigest {
+    std::string name;
+    uint64_t digest;
+  };
+  const std::vector<ShotDigest>& ShotDigests() const { return shotDigests_; }
 
  private:
   void Tick();
@@ -55,6 +62,7 @@ class HeadlessPlatform : public Platform {
   std::string shotsDir_;
   std::vector<std::string> pendingShots_;
   std::vector<std::string> shotsWritten_;
+  std::vector<ShotDigest> shotDigests_;
   int64_t frameBudget_;
   int64_t frames_ = 0;
   int64_t ticks_ = 0;

@@ -279,3 +279,67 @@ TEST_F(BoardTest, HqSquareIsClampedToTheBoardCornerByCorner) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+uint64_t Fnv(uint64_t h, const uint32_t* words, size_t n) {
+  for (size_t i = 0; i < n; ++i) h = (h ^ words[i]) * 0x100000001b3ull;
+  return h;
+}
+
+// The four boards on random battles with a unit selected, the pointer anywhere, the HQ
+// squares on or off and a wheel turn now and then: the digest of every picture and every
+// world state after it is pinned, so a change in how the board is built cannot change what
+// a player sees or what the rules leave behind.
+TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
+  game_.pictures.gfx["tem201.png"] = Solid(3, 3, 0xFF112233u);
+  game_.pictures.gfx["tem203.png"] = Solid(3, 3, 0xFF332211u);
+  game_.pictures.gfx["tem205.png"] = Solid(2, 5, 0xFF123456u);
+  game_.pictures.gfx["tem206.png"] = Solid(3, 2, 0xFF654321u);
+  for (int v = 0; v < 4; ++v)
+    game_.world.FriendlyNames[v] = "Unit " + std::to_string(v) + " Strength = ";
+  Rng rng;
+  uint64_t digests[4] = {0xcbf29ce484222325ull, 0xcbf29ce484222325ull, 0xcbf29ce484222325ull,
+                         0xcbf29ce484222325ull};
+  for (int board = 0; board < 16; ++board) {
+    auto start = std::make_unique<World>();
+    RandomBoard(*start, rng);
+    // Pick an occupied anchor as the selection, with values that make every text show.
+    for (int tries = 0; tries < 2000 && start->SelCode == 0; ++tries) {
+      const int x = rng.RollRange(0, 799), y = rng.RollRange(0, 565);
+      if (start->UnitCodeLayer.at(x, y) > 0) start->SelX = x, start->SelY = y, start->SelCode = start->UnitCodeLayer.at(x, y);
+    }
+    for (Layer* layer : {&start->StrengthLayer, &start->StatusLayer, &start->FiredLayer, &start->ArmorLayer,
+                         &start->ShakenLayer, &start->MoveLeftLayer, &start->AntiArmorLayer})
+      for (int x = 0; x < 800; ++x)
+        for (int y = 0; y < 600; ++y)
+          if (start->UnitCodeLayer.at(x, y) != 0) layer->at(x, y) = rng.RollRange(0, layer == &start->MoveLeftLayer ? 160 : 3);
+    start->ShowHqSquare = rng.RollRange(0, 1);
+    start->HqBonus = rng.RollRange(0, 40);
+    start->ActiveHqRadius = rng.RollRange(0, 150);
+    start->LastHitX = rng.RollRange(0, 1) * rng.RollRange(1, 700);
+    start->LastHitY = rng.RollRange(0, 540);
+    start->AttackerX = rng.RollRange(0, 799), start->AttackerY = rng.RollRange(0, 565);
+    start->FireMode = rng.RollRange(0, 2);
+    const int px = start->SelX + rng.RollRange(-80, 80), py = start->SelY + rng.RollRange(-80, 80);
+    for (int v = 0; v < 4; ++v) {
+      game_.world = *start;
+      PointerTo(std::clamp(px, 0, 799), std::clamp(py, 0, 599));
+      for (int frame = 0; frame < 3; ++frame) {
+        DrawBoard(game_, static_cast<BoardVariant>(v));
+        digests[v] = Fnv(digests[v], screen().Data(), kScreenWidth * kScreenHeight);
+        const uint64_t state = StateHash(game_.world);
+        const uint32_t halves[2] = {static_cast<uint32_t>(state), static_cast<uint32_t>(state >> 32)};
+        digests[v] = Fnv(digests[v], halves, 2);
+      }
+    }
+  }
+  EXPECT_EQ(digests[0], 15670212597852792343ull);
+  EXPECT_EQ(digests[1], 12422183234838983637ull);
+  EXPECT_EQ(digests[2], 13489798263962850689ull);
+  EXPECT_EQ(digests[3], 11219644400133729210ull);
+}
+
+}  // namespace
+}  // namespace pf

@@ -13,7 +13,8 @@ namespace pf {
 namespace {
 
 // Every NAME.script in this folder is played in the program folder the build lays out;
-// NAME.expected holds the "frames" and "state-hash" lines the run must print.
+// NAME.expected holds the lines the run must print: a digest of every marked frame, the
+// number of frames and the state hash.
 std::vector<std::string> ReplayScripts() {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(PF_SOURCE_DIR "/tests/replay"))
@@ -33,9 +34,7 @@ TEST_P(Replay, GivesItsPinnedStateHash) {
 
   const ReplayResult first = RunReplay(base + ".script", PF_GAME_DIR, "");
   ASSERT_TRUE(first.ok) << first.error;
-  char actual[128];
-  std::snprintf(actual, sizeof actual, "frames %" PRId64 "\nstate-hash %016" PRIx64 "\n", first.frames, first.stateHash);
-  EXPECT_EQ(actual, expected.str());
+  EXPECT_EQ(ReplayReport(first), expected.str());
 
   const ReplayResult second = RunReplay(base + ".script", PF_GAME_DIR, "");
   EXPECT_EQ(second.stateHash, first.stateHash) << "the same script must always give the same game";
