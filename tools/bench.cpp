@@ -13,9 +13,9 @@
 #include "platform/headless_platform.h"
 #include "shell/battle.h"
 #include "shell/saved_game.h"
-#include "board/draw_board.h"
+#include "view/board_picture.h"
 #include "world/catalogue.h"
-#include "world/game.h"
+#include "shell/game.h"
 #include "world/scenario_file.h"
 
 namespace pf {
@@ -111,12 +111,13 @@ int RunBenchmarks(const std::string& programDir) {
   auto frame = [&] {
     w.SelTerrainKnown = 0;
     DrawBoard(g);
-    DrawControlButtons(g);
-    DrawResultsAndDice(g);
+    CanvasSketch sketch(platform.Screen(), g.pictures);
+    DrawControlButtons(w, sketch);
+    DrawResultsAndDice(w, sketch);
   };
-  g.plainScans = true;
+  g.frames.plainScans = true;
   const double reference = MedianMs(301, frame);
-  g.plainScans = false;
+  g.frames.plainScans = false;
   Print("frame", MedianMs(301, frame), reference);
   return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/headless_platform.h"
-#include "world/game.h"
+#include "shell/game.h"
 #include "shell/run_game.h"
 
 namespace pf {

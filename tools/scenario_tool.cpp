@@ -8,7 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/picture.h"
-#include "world/pictures.h"
+#include "view/pictures.h"
 #include "world/scenario_file.h"
 #include "world/turn_file.h"
 

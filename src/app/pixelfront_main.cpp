@@ -1,5 +1,3 @@
-#include <SDL.h>
-
 #include <csignal>
 #include <string>
 
@@ -13,8 +11,5 @@ int main(int, char**) {
   // save, not kill the game with the battle in it.
   std::signal(SIGXFSZ, SIG_IGN);
   pf::SdlPlatform platform;
-  char* base = SDL_GetBasePath();
-  const std::string dir = base ? base : "./";
-  SDL_free(base);
-  return pf::RunProgram(platform, dir);
+  return pf::RunProgram(platform, pf::SdlPlatform::ProgramFolder());
 }

@@ -6,28 +6,10 @@
 #include <string_view>
 
 #include "platform/canvas.h"
+#include "platform/input.h"
 #include "platform/picture.h"
 
 namespace pf {
-
-// Key codes the game asks for.
-enum Key : int {
-  kKeyBackspace = 8,
-  kKeyEnter = 13,
-  kKeyEscape = 27,
-  kKeySpace = 32,
-  kKeyLeft = 37,
-  kKeyUp = 38,
-  kKeyRight = 39,
-  kKeyDown = 40,
-  kKeyDelete = 46,
-  kKey0 = 48,  // '0'..'9' are 48..57
-  kKeyA = 65,  // 'A'..'Z' are 65..90
-};
-constexpr int KeyDigit(int d) { return kKey0 + d; }
-constexpr int KeyLetter(char c) { return c; }
-
-enum Button : int { kButtonLeft = 1, kButtonRight = 2, kButtonMiddle = 3 };
 
 // The five counts of the animation pause, each 0..4500.
 using DelayCounts = std::array<int, 5>;
@@ -35,9 +17,8 @@ using DelayCounts = std::array<int, 5>;
 // The screen, input and timing services the game relies on. The game draws into one
 // software canvas; a backend only presents it and feeds input. One implementation opens
 // a real window (SdlPlatform), the other runs scripted and unseen (HeadlessPlatform).
-class Platform {
+class Platform : public Input {
  public:
-  virtual ~Platform() = default;
 
   // --- Screen -------------------------------------------------------------------
   // Opens the 800x600 screen as a window (windowed) or full screen. Called once at start-up.
@@ -64,25 +45,18 @@ class Platform {
   // Draws a white one-pixel line including both end pixels.
   void DrawSegment(int x1, int y1, int x2, int y2) { canvas_.DrawSegment(x1, y1, x2, y2); }
 
-  // --- Input --------------------------------------------------------------------
-  // Presses of a key since it was last asked; asking resets its count to 0.
-  int KeyPresses(int key);
-  // Forgets every pending key press.
-  void ClearKeys() { keyCounts_.fill(0); }
-  // Pointer position in screen (logical 800x600) pixels.
-  int PointerX() const { return pointerX_; }
-  int PointerY() const { return pointerY_; }
-  // Running count of wheel steps (away from the user is +1).
-  int PointerWheel() const { return wheel_; }
-  // 1 while the button (1 left, 2 right, 3 middle) is held, else 0.
-  virtual int ButtonHeld(int button);
-  // Moves the pointer to x,y in screen pixels.
-  virtual void WarpPointer(int x, int y);
-  // Takes in waiting input without showing a frame; called by loops that wait for a
-  // button release or a key, so the window stays responsive and the wait can end.
-  virtual void PumpInput() = 0;
-  // Waits, taking in input, until the button is no longer held.
-  void WaitForRelease(int button);
+  // --- Input (see Input) ----------------------------------------------------------
+  int KeyPresses(int key) override;
+  void ClearKeys() override { keyCounts_.fill(0); }
+  int PointerX() const override { return pointerX_; }
+  int PointerY() const override { return pointerY_; }
+  int PointerWheel() const override { return wheel_; }
+  int ButtonHeld(int button) override;
+  void WarpPointer(int x, int y) override;
+  // Called by loops that wait for a button release or a key, so the window stays
+  // responsive and the wait can end.
+  void PumpInput() override = 0;
+  void WaitForRelease(int button) override;
 
   // --- Timing -------------------------------------------------------------------
   // The animation pause. No frame is shown and no input is read meanwhile.

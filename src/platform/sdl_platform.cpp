@@ -188,4 +188,11 @@ void SdlPlatform::StepDelay(const DelayCounts& counts) {
   if (nanos >= 1'000'000) SDL_Delay(static_cast<Uint32>(nanos / 1'000'000));
 }
 
+std::string SdlPlatform::ProgramFolder() {
+  char* base = SDL_GetBasePath();
+  const std::string dir = base ? base : "./";
+  SDL_free(base);
+  return dir;
+}
+
 }  // namespace pf

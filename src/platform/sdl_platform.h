@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -15,6 +16,9 @@ class SdlPlatform : public Platform {
  public:
   SdlPlatform();
   ~SdlPlatform() override;
+
+  // The folder that holds the program: everything the game reads and writes lies there.
+  static std::string ProgramFolder();
 
   void OpenScreen(bool windowed) override;
   void CloseScreen() override;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "board/draw_board.h"
 #include "board/selection.h"
 #include "shell/saved_game.h"
-#include "shell/score.h"
-#include "world/game.h"
+#include "board/score.h"
+#include "shell/control_bar.h"
+#include "shell/game.h"
 
 namespace pf {
 
@@ -18,8 +18,8 @@ bool Inside(const Platform& p, int x0, int y0, int x1, int y1) {
 }
 
 // A control-bar button acts once it has been pressed inside its area and let go.
-bool ButtonClicked(Platform& p, int button, int x0, int y0, int x1, int y1) {
-  if (!p.ButtonHeld(button) || !Inside(p, x0, y0, x1, y1)) return false;
+bool ButtonClicked(Platform& p, int button, const Area& a) {
+  if (!p.ButtonHeld(button) || !a.Contains(p.PointerX(), p.PointerY())) return false;
   p.WaitForRelease(button);
   return true;
 }
@@ -30,67 +30,54 @@ void ClearAttackLog(World& w) {
 }
 
 // The line of the attack picked on the results pages, and a square around its defender.
-void DrawPickedAttack(Game& g) {
-  const World& w = g.world;
+void DrawPickedAttack(const World& w, Sketch& p) {
   const int64_t row = int64_t{w.ResultsPickRow} + 17 * (int64_t{w.ResultsPickPage} - 1);
   if (row < 0 || row >= static_cast<int64_t>(w.AttackLog.size())) return;
   const auto& log = w.AttackLog[row];
-  const int x1 = log[30], y1 = log[31], x2 = log[32], y2 = log[33];
-  Platform& p = g.platform;
-  p.DrawSegment(x1, y1, x2, y2);
-  p.DrawSegment(x1 - 13, y1 - 13, x1 + 11, y1 - 13);
-  p.DrawSegment(x1 + 11, y1 - 13, x1 + 11, y1 + 11);
-  p.DrawSegment(x1 - 13, y1 - 13, x1 - 13, y1 + 11);
-  p.DrawSegment(x1 - 13, y1 + 11, x1 + 11, y1 + 11);
+  const int x1 = log[kLogDefenderCentreX], y1 = log[kLogDefenderCentreY];
+  const int x2 = log[kLogAttackerCentreX], y2 = log[kLogAttackerCentreY];
+  p.Segment(x1, y1, x2, y2);
+  p.Segment(x1 - 13, y1 - 13, x1 + 11, y1 - 13);
+  p.Segment(x1 + 11, y1 - 13, x1 + 11, y1 + 11);
+  p.Segment(x1 - 13, y1 - 13, x1 - 13, y1 + 11);
+  p.Segment(x1 - 13, y1 + 11, x1 + 11, y1 + 11);
 }
 
 }  // namespace
 
-void DrawControlButtons(Game& g) {
-  const World& w = g.world;
-  Platform& p = g.platform;
-  const Pictures& pics = g.pictures;
-  p.DrawPicture(pics.Gfx(w.EndTurnLit ? "endturn2.png" : "endturn.png"), 735, 570);
-  p.DrawPicture(pics.Gfx(w.SavedLit ? "saved2.png" : "saved.png"), 645, 570);
-  p.DrawPicture(pics.Gfx(w.LoadedLit ? "loaded2.png" : "loaded.png"), 690, 570);
-  p.DrawPicture(pics.Gfx("arrow.png"), 490, 570);
+void DrawControlButtons(const World& w, Sketch& s) {
+  for (const ControlButton& b : kControlButtons) {
+    const bool lit = b.lit && w.*b.lit == 1;
+    s.Picture(lit ? b.litPicture : b.picture, b.x, b.y);
+  }
 }
 
 namespace {
 
-const Picture* DieFace(const Game& g, int32_t value, bool red) {
-  static const char* const kFaces[] = {"one", "two", "three", "four", "five", "six"};
-  if (value < 1 || value > 6) return nullptr;
-  return g.pictures.Gfx(std::string(red ? "red" : "") + kFaces[value - 1] + ".png");
+// A die shows its face; a value no die has (from a hand-made file) shows nothing.
+void DrawDie(Sketch& s, int32_t value, bool red, int x) {
+  if (value >= 1 && value <= 6) s.Picture(DiePic(value, red), x, 570);
 }
 
-void DrawDice(Game& g) {
-  const World& w = g.world;
-  Platform& p = g.platform;
-  p.DrawPicture(DieFace(g, w.DieWhite1, false), 520, 570);
-  p.DrawPicture(DieFace(g, w.DieWhite2, false), 550, 570);
-  p.DrawPicture(DieFace(g, w.DieRed1, true), 580, 570);
-  p.DrawPicture(DieFace(g, w.DieRed2, true), 610, 570);
+void DrawDice(const World& w, Sketch& s) {
+  DrawDie(s, w.DieWhite1, false, 520);
+  DrawDie(s, w.DieWhite2, false, 550);
+  DrawDie(s, w.DieRed1, true, 580);
+  DrawDie(s, w.DieRed2, true, 610);
 }
 
 // Key U: which friendly units have moved, fired, both or neither.
-void DrawUnitMarks(Game& g) {
-  const World& w = g.world;
-  Platform& p = g.platform;
-  const Picture* moved = g.pictures.Gfx("qindy.png");
-  const Picture* fired = g.pictures.Gfx("qindy2.png");
-  const Picture* both = g.pictures.Gfx("qindy3.png");
-  const Picture* neither = g.pictures.Gfx("qindy0.png");
+void DrawUnitMarks(const World& w, Sketch& p) {
   for (int x = 0; x < kLayerWidth; ++x)
     for (int y = 0; y <= 564; ++y) {
       const int32_t code = w.UnitCodeLayer.at(x, y);
       if (!IsFriendlyCode(code)) continue;
       const bool hasMoved = w.MoveLeftLayer.at(x, y) < w.MoveFullLayer.at(x, y);
       const bool hasFired = w.FiredLayer.at(x, y) == 1;
-      if (hasMoved) p.DrawPicture(moved, x, y);
-      if (hasFired) p.DrawPicture(fired, x, y);
-      if (hasMoved && hasFired) p.DrawPicture(both, x, y);
-      if (!hasMoved && w.FiredLayer.at(x, y) == 0) p.DrawPicture(neither, x, y);
+      if (hasMoved) p.Picture(Pic::MarkMoved, x, y);
+      if (hasFired) p.Picture(Pic::MarkFired, x, y);
+      if (hasMoved && hasFired) p.Picture(Pic::MarkBoth, x, y);
+      if (!hasMoved && w.FiredLayer.at(x, y) == 0) p.Picture(Pic::MarkNeither, x, y);
     }
 }
 
@@ -110,9 +97,9 @@ void ArrowKey(World& w, void (*scan)(World&), bool friendlySide) {
 
 }  // namespace
 
-void DrawResultsAndDice(Game& g) {
-  for (const ResultLine& line : ResultMessages(g.world)) g.platform.DrawLabel(line.text, 240, line.y);
-  DrawDice(g);
+void DrawResultsAndDice(const World& w, Sketch& s) {
+  for (const ResultLine& line : ResultMessages(w)) s.Label(line.text, 240, line.y);
+  DrawDice(w, s);
 }
 
 std::vector<ResultLine> ResultMessages(const World& w) {
@@ -174,10 +161,8 @@ void EndTurn(Game& g) {
 }
 
 bool AskLeaveGame(Game& g) {
-  Platform& p = g.platform;
-  p.ClearFrame();
-  p.DrawLabel("Leave Game Y/N?", 100, 100);
-  EndFrame(g);
+  Input& p = g.frames.Keys();
+  g.frames.Plain([](Sketch& s) { s.Label("Leave Game Y/N?", 100, 100); }, FrameEnd::kShow);
   for (;;) {
     p.PumpInput();
     if (p.KeyPresses(KeyLetter('Y'))) return true;
@@ -211,17 +196,21 @@ void BattleFrame(Game& g) {
   w.rng.RollRange(p.PointerX() + 17, p.PointerY() + 25);
   if (w.SelCode == 0) w.PlayerAttackResult = 0;
 
-  DrawBoard(g);
-  if (w.ShowPickedAttack == 1) DrawPickedAttack(g);
-  DrawControlButtons(g);
+  g.frames.Board(
+      BoardVariant::kBattle,
+      [&](Sketch& s) {
+        if (w.ShowPickedAttack == 1) DrawPickedAttack(w, s);
+        DrawControlButtons(w, s);
+      },
+      FrameEnd::kHidden);
 
-  if (ButtonClicked(p, kButtonLeft, 646, 571, 684, 594)) SaveGame(g);
-  if (ButtonClicked(p, kButtonLeft, 691, 571, 729, 594)) LoadGame(g);
-  if (ButtonClicked(p, kButtonLeft, 491, 571, 514, 594)) TakeBack(w);
-  if (ButtonClicked(p, kButtonRight, 691, 571, 729, 594)) {
+  if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kSave))) SaveGame(g);
+  if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kLoad))) LoadGame(g);
+  if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBack(w);
+  if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) {
     // The random battle joins here.
   }
-  if (ButtonClicked(p, kButtonLeft, 736, 571, 794, 594)) EndTurn(g);
+  if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kEndTurn))) EndTurn(g);
 
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
     p.WaitForRelease(kButtonLeft);
@@ -257,10 +246,13 @@ void BattleFrame(Game& g) {
   }
   w.LastWheel = p.PointerWheel();
 
-  DrawResultsAndDice(g);
-  if (w.ShowUnitMarks == 1) DrawUnitMarks(g);
-  // The battle report shows here once it exists.
-  EndFrame(g);
+  g.frames.Over(
+      [&](Sketch& s) {
+        DrawResultsAndDice(w, s);
+        if (w.ShowUnitMarks == 1) DrawUnitMarks(w, s);
+        // The battle report shows here once it exists.
+      },
+      FrameEnd::kShow);
 }
 
 NextScreen RunBattle(Game& g) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "shell/front_screens.h"
+#include "board/frames.h"
 #include "world/world.h"
 
 namespace pf {
@@ -20,9 +21,9 @@ void BattleFrame(Game& g);
 bool AskLeaveGame(Game& g);
 
 // The control bar's own pictures: end-turn, save, load and take-back buttons.
-void DrawControlButtons(Game& g);
+void DrawControlButtons(const World& w, Sketch& s);
 // The result messages and the four dice.
-void DrawResultsAndDice(Game& g);
+void DrawResultsAndDice(const World& w, Sketch& s);
 
 // The take-back button: back to the last snapshot, rewinding the turn counters when that
 // snapshot is the one taken at the last end of turn.

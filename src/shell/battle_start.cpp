@@ -4,8 +4,8 @@
 
 #include "platform/files.h"
 #include "world/catalogue.h"
-#include "world/game.h"
-#include "world/notice.h"
+#include "shell/game.h"
+#include "view/notice.h"
 
 namespace pf {
 

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "shell/battle_start.h"
 #include "world/catalogue.h"
-#include "world/game.h"
+#include "shell/game.h"
 #include "shell/settings.h"
 
 namespace pf {
@@ -48,7 +48,7 @@ NextScreen TitlePage(Game& g) {
     if (p.KeyPresses(kKeyEnter)) return NextScreen::kMenu;
     if (p.KeyPresses(KeyLetter('H'))) return NextScreen::kHelp;
     if (p.KeyPresses(kKeyEscape)) return NextScreen::kQuit;
-    p.DrawPicture(g.pictures.Gfx("title1.png"), 0, 0);
+    p.DrawPicture(g.pictures.Gfx(Pic::Title1), 0, 0);
     if (p.ButtonHeld(kButtonLeft)) {
       p.WaitForRelease(kButtonLeft);
       w.TitleClicked = 1;
@@ -66,7 +66,7 @@ NextScreen HelpPage(Game& g) {
     p.ClearFrame();
     if (p.KeyPresses(kKeyEnter)) return NextScreen::kMenu;
     if (p.KeyPresses(kKeyEscape)) return NextScreen::kQuit;
-    p.DrawPicture(g.pictures.Gfx("title2.png"), 0, 0);
+    p.DrawPicture(g.pictures.Gfx(Pic::Title2), 0, 0);
     if (p.ButtonHeld(kButtonLeft)) {
       g.world.TitleClicked = 1;
       return NextScreen::kMenu;
@@ -125,11 +125,11 @@ NextScreen ScenarioMenu(Game& g) {
   EnterMenu(g);
   for (;;) {
     p.ClearFrame();
-    p.DrawPicture(g.pictures.Gfx("m1.png"), 0, 360);
+    p.DrawPicture(g.pictures.Gfx(Pic::M1), 0, 360);
     for (int k = 0; k < 10; ++k) p.DrawLabel(w.MenuLabels[k], 40, 100 + 15 * k);
-    if (g.menuPicturesLoaded) p.DrawPicture(g.pictures.Gfx("nfo.png"), 0, 0);
+    if (g.menuPicturesLoaded) p.DrawPicture(g.pictures.Gfx(Pic::Nfo), 0, 0);
     for (int x : {40, 240, 440, 640})
-      for (int k = 0; k < 9; ++k) p.DrawPicture(g.pictures.Gfx("sp.png"), x, 100 + 15 * k);
+      for (int k = 0; k < 9; ++k) p.DrawPicture(g.pictures.Gfx(Pic::Sp), x, 100 + 15 * k);
 
     for (int c = 0; c < 3; ++c)
       for (int k = 0; k < 9; ++k) {

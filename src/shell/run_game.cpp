@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "shell/battle.h"
 #include "shell/front_screens.h"
-#include "world/game.h"
+#include "shell/game.h"
 
 namespace pf {
 

@@ -6,8 +6,8 @@
 
 #include "platform/files.h"
 #include "world/catalogue.h"
-#include "world/game.h"
-#include "world/notice.h"
+#include "shell/game.h"
+#include "view/notice.h"
 #include "world/scenario_file.h"
 #include "world/turn_file.h"
 

@@ -1,24 +1,13 @@
 #include "world/catalogue.h"
 
+#include "world/picture_ids.h"
+
 namespace pf {
 
 const std::vector<std::string>& CatalogueNames() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> n = {"pointer", "title1", "title2", "vp",      "eyey",    "qindy",    "qindy2",
-                                  "qindy3",  "qindy0", "sp",     "nfo",     "tem",     "tem2b",    "tem3b",
-                                  "tem5b",   "tem82",  "buttons", "exitoff", "lid",     "lid2",     "numbox",
-                                  "okgo",    "okno",   "blank",  "redblank", "xbones",  "attack",   "swords",
-                                  "ai",      "tick",   "cross",  "back",    "backn",   "saved",    "saved2",
-                                  "loaded",  "loaded2", "arrow", "endturn", "endturn2"};
-    for (int i = 1; i <= 5; ++i) n.push_back("m" + std::to_string(i));
-    for (int i = 201; i <= 205; ++i) n.push_back("tem" + std::to_string(i));
-    for (int i = 1; i <= 11; ++i) n.push_back("tem" + std::to_string(i));
-    for (int i = 0; i <= 9; ++i) n.push_back("numb" + std::to_string(i));
-    for (const char* face : {"one", "two", "three", "four", "five", "six"}) {
-      n.push_back(face);
-      n.push_back(std::string("red") + face);
-    }
-    for (std::string& s : n) s += ".png";
+    std::vector<std::string> n;
+    for (int i = 0; i < kPicCount; ++i) n.push_back(PicFileName(static_cast<Pic>(i)));
     return n;
   }();
   return names;

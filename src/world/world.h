@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rng.h"
+#include "world/codes.h"
 
 namespace pf {
 
@@ -43,9 +44,6 @@ class Layer {
 // being undefined (only values from a hand-made file can get there).
 constexpr int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
-// Unit codes: friendly 1..98 (1 is the HQ), computer 100..116.
-inline bool IsFriendlyCode(int32_t code) { return code >= 1 && code <= 98; }
-inline bool IsEnemyCode(int32_t code) { return code >= 100 && code <= 116; }
 
 constexpr int kNameLength = 22;
 constexpr int kNamesPerSide = 15;

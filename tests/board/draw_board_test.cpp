@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "../support/screen_text.h"
-#include "board/draw_board.h"
+#include "view/board_picture.h"
 #include "platform/headless_platform.h"
 #include "world/catalogue.h"
-#include "world/game.h"
+#include "shell/game.h"
 
 namespace pf {
 namespace {
@@ -26,11 +26,11 @@ class BoardTest : public ::testing::Test {
   BoardTest() : platform_({}, "", 1000), game_(platform_, "") {
     game_.pictures.board = Solid(800, 566, 0xFF205020u);
     for (int code : CounterCodes()) game_.pictures.counters[code] = Solid(25, 25, CounterColour(code));
-    game_.pictures.gfx["tem204.png"] = Solid(6, 6, 0xFFFFD700u);
-    game_.pictures.gfx["tem202.png"] = Solid(3, 3, 0xFF00FFFFu);
-    game_.pictures.gfx["lid.png"] = Solid(25, 1, 0xFFFF00FFu);
-    game_.pictures.gfx["lid2.png"] = Solid(1, 25, 0xFFFF00FFu);
-    game_.pictures.gfx["xbones.png"] = Solid(4, 4, 0xFF999999u);
+    game_.pictures.Set(Pic::Tem204, Solid(6, 6, 0xFFFFD700u));
+    game_.pictures.Set(Pic::Tem202, Solid(3, 3, 0xFF00FFFFu));
+    game_.pictures.Set(Pic::FrameAcross, Solid(25, 1, 0xFFFF00FFu));
+    game_.pictures.Set(Pic::FrameDown, Solid(1, 25, 0xFFFF00FFu));
+    game_.pictures.Set(Pic::Crossbones, Solid(4, 4, 0xFF999999u));
   }
   static uint32_t CounterColour(int code) { return 0xFF000000u | (code << 16) | 0x40; }
   World& w() { return game_.world; }
@@ -228,9 +228,9 @@ void RandomBoard(World& w, Rng& rng) {
 }
 
 TEST_F(BoardTest, FastScansDrawExactlyWhatThePlainScansDraw) {
-  game_.pictures.gfx["tem201.png"] = Solid(3, 3, 0xFF112233u);
-  game_.pictures.gfx["tem203.png"] = Solid(3, 3, 0xFF332211u);
-  game_.pictures.gfx["tem205.png"] = Solid(2, 5, 0xFF123456u);
+  game_.pictures.Set(Pic::Tem201, Solid(3, 3, 0xFF112233u));
+  game_.pictures.Set(Pic::Tem203, Solid(3, 3, 0xFF332211u));
+  game_.pictures.Set(Pic::Tem205, Solid(2, 5, 0xFF123456u));
   Rng rng;
   for (int board = 0; board < 40; ++board) {
     auto fast = std::make_unique<World>();
@@ -238,12 +238,12 @@ TEST_F(BoardTest, FastScansDrawExactlyWhatThePlainScansDraw) {
     for (const BoardVariant variant : {BoardVariant::kBattle, BoardVariant::kComputerAttack,
                                        BoardVariant::kFriendlyDice, BoardVariant::kComputerDice}) {
       game_.world = *fast;
-      game_.plainScans = true;
+      game_.frames.plainScans = true;
       DrawBoard(game_, variant);
       const std::vector<uint32_t> plainPixels(screen().Data(), screen().Data() + kScreenWidth * kScreenHeight);
       const uint64_t plainState = StateHash(game_.world);
       game_.world = *fast;
-      game_.plainScans = false;
+      game_.frames.plainScans = false;
       DrawBoard(game_, variant);
       ASSERT_TRUE(std::equal(plainPixels.begin(), plainPixels.end(), screen().Data())) << "board " << board;
       ASSERT_EQ(StateHash(game_.world), plainState) << "board " << board;
@@ -268,7 +268,7 @@ TEST_F(BoardTest, HqSquareIsClampedToTheBoardCornerByCorner) {
   for (const Case& c : cases) {
     platform_.ClearFrame();
     w().ActiveHqRadius = c.radius;
-    DrawHqSquareAround(game_, c.cx, c.cy);
+    DrawHqSquareAround(platform_.Screen(), w().ActiveHqRadius, c.cx, c.cy);
     const auto [x1, y1, x2, y2] = c.box;
     for (auto [x, y] : {std::pair{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {(x1 + x2) / 2, y1}, {x1, (y1 + y2) / 2}})
       EXPECT_EQ(screen().Pixel(x, y), 0xFFFFFFFFu) << c.cx << "," << c.cy << " at " << x << "," << y;
@@ -293,10 +293,9 @@ uint64_t Fnv(uint64_t h, const uint32_t* words, size_t n) {
 // world state after it is pinned, so a change in how the board is built cannot change what
 // a player sees or what the rules leave behind.
 TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
-  game_.pictures.gfx["tem201.png"] = Solid(3, 3, 0xFF112233u);
-  game_.pictures.gfx["tem203.png"] = Solid(3, 3, 0xFF332211u);
-  game_.pictures.gfx["tem205.png"] = Solid(2, 5, 0xFF123456u);
-  game_.pictures.gfx["tem206.png"] = Solid(3, 2, 0xFF654321u);
+  game_.pictures.Set(Pic::Tem201, Solid(3, 3, 0xFF112233u));
+  game_.pictures.Set(Pic::Tem203, Solid(3, 3, 0xFF332211u));
+  game_.pictures.Set(Pic::Tem205, Solid(2, 5, 0xFF123456u));
   for (int v = 0; v < 4; ++v)
     game_.world.FriendlyNames[v] = "Unit " + std::to_string(v) + " Strength = ";
   Rng rng;

@@ -12,7 +12,7 @@
 
 #include "../support/use_loaded_world.h"
 #include "platform/headless_platform.h"
-#include "world/game.h"
+#include "shell/game.h"
 #include "world/layer_coding.h"
 #include "world/scenario_file.h"
 #include "world/turn_file.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/battle.h"
-#include "shell/score.h"
+#include "board/score.h"
 
 namespace pf {
 namespace {
@@ -104,7 +104,7 @@ TEST(TakeBack, AfterAnEndOfTurnRewindsTheCountersOnce) {
 }  // namespace pf
 
 #include "platform/headless_platform.h"
-#include "world/game.h"
+#include "shell/game.h"
 
 namespace pf {
 namespace {
@@ -112,20 +112,21 @@ namespace {
 TEST(ControlBar, DiceOutsideOneToSixDrawNothing) {
   HeadlessPlatform platform({}, "", 10);
   Game g(platform, "");
-  for (const char* face : {"one", "two", "three", "four", "five", "six"}) {
+  for (int face = 1; face <= 6; ++face) {
     auto p = std::make_unique<Picture>();
     p->width = p->height = 25;
     p->pixels.assign(625, 0xFFEEEEEEu);
-    g.pictures.gfx[std::string(face) + ".png"] = std::move(p);
+    g.pictures.Set(DiePic(face, false), std::move(p));
   }
+  CanvasSketch sketch(platform.Screen(), g.pictures);
   g.world.DieWhite1 = 0, g.world.DieWhite2 = 7, g.world.DieRed1 = -2147483647 - 1, g.world.DieRed2 = 6;
-  DrawResultsAndDice(g);
+  DrawResultsAndDice(g.world, sketch);
   EXPECT_EQ(platform.Screen().Pixel(530, 580), 0xFF000000u);
   EXPECT_EQ(platform.Screen().Pixel(560, 580), 0xFF000000u);
   EXPECT_EQ(platform.Screen().Pixel(590, 580), 0xFF000000u);
   EXPECT_EQ(platform.Screen().Pixel(620, 580), 0xFF000000u);  // no red six picture in this game
   g.world.DieWhite1 = 6;
-  DrawResultsAndDice(g);
+  DrawResultsAndDice(g.world, sketch);
   EXPECT_EQ(platform.Screen().Pixel(530, 580), 0xFFEEEEEEu);
 }
 

@@ -7,7 +7,7 @@
 #include "platform/headless_platform.h"
 #include "platform/picture.h"
 #include "world/catalogue.h"
-#include "world/game.h"
+#include "shell/game.h"
 #include "shell/run_game.h"
 #include "world/scenario_file.h"
 

@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "program_folder.h"
 #include "platform/headless_platform.h"
-#include "world/game.h"
+#include "shell/game.h"
 #include "world/scenario_file.h"
 
 namespace pf::test {

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "board/draw_board.h"
-#include "shell/score.h"
-#include "world/game.h"
+#include "view/board_picture.h"
+#include "board/score.h"
+#include "shell/game.h"
 
 namespace pf::test {
 

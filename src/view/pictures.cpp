@@ -1,4 +1,4 @@
-#include "world/pictures.h"
+#include "view/pictures.h"
 
 #include "platform/files.h"
 #include "world/catalogue.h"
@@ -7,11 +7,11 @@ namespace pf {
 
 std::vector<std::string> LoadCatalogue(const std::string& dir, Pictures* pictures) {
   std::vector<std::string> missing;
-  for (const std::string& name : CatalogueNames()) {
-    const std::string path = JoinPath(JoinPath(dir, "gfx"), name);
+  for (int i = 0; i < kPicCount; ++i) {
+    const std::string path = JoinPath(JoinPath(dir, "gfx"), PicFileName(static_cast<Pic>(i)));
     auto picture = LoadPicture(path);
     if (!picture) missing.push_back(path);
-    pictures->gfx[name] = std::move(picture);
+    pictures->gfx[i] = std::move(picture);
   }
   return missing;
 }

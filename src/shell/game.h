@@ -4,8 +4,9 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "world/notice.h"
-#include "world/pictures.h"
+#include "view/notice.h"
+#include "view/pictures.h"
+#include "view/window_frames.h"
 #include "world/scenario_file.h"
 #include "world/world.h"
 
@@ -28,13 +29,18 @@ struct Game {
   std::unique_ptr<ScenarioData> loadBuffer;
   bool catalogueLoaded = false;
   std::set<std::string> reportedMissing;  // files already named on stderr
-  // Board passes visit every cell one by one: the reference the fast scans are checked
-  // and measured against.
-  bool plainScans = false;
+  // Every frame the game shows goes through here.
+  WindowFrames frames{platform, world, pictures, notice};
   bool menuPicturesLoaded = false;  // nfo.png and info.png are shown only once menu.txt has opened
 };
 
-// Draws the game's own pointer picture at the pointer and presents the frame.
-void EndFrame(Game& g);
+// Draws the notice and the game's own pointer picture, and presents the frame.
+inline void EndFrame(Game& g) { g.frames.EndFrame(); }
+// A message for the player, on stderr and on screen.
+inline void ShowNotice(Game& g, const std::string& text) { ShowNotice(g.notice, text); }
+// One battle board, upkeep and picture, not presented.
+inline BoardFacts DrawBoard(Game& g, BoardVariant variant = BoardVariant::kBattle) {
+  return g.frames.DrawBoard(variant);
+}
 
 }  // namespace pf

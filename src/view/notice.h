@@ -3,7 +3,7 @@
 
 namespace pf {
 
-struct Game;
+class Canvas;
 
 // A message for the player: a problem with a file, say. It is written to stderr at once
 // and shown in a box at the top of the screen for a few seconds.
@@ -14,8 +14,8 @@ struct Notice {
 
 constexpr int kNoticeFrames = 300;  // five seconds at 60 frames a second
 
-void ShowNotice(Game& g, const std::string& text);
+void ShowNotice(Notice& notice, const std::string& text);
 // Draws the notice while it lasts; called by every screen just before the pointer.
-void DrawNotice(Game& g);
+void DrawNotice(Notice& notice, Canvas& canvas);
 
 }  // namespace pf

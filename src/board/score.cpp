@@ -1,4 +1,4 @@
-#include "shell/score.h"
+#include "board/score.h"
 
 #include "world/world.h"
 

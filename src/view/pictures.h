@@ -1,25 +1,23 @@
 #pragma once
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/picture.h"
+#include "world/picture_ids.h"
 
 namespace pf {
 
 // Every picture the game draws. Missing pictures are null and draw nothing.
 struct Pictures {
-  std::map<std::string, std::unique_ptr<Picture>> gfx;  // by file name, "pointer.png"
+  std::array<std::unique_ptr<Picture>, kPicCount> gfx;   // the catalogue
   std::unique_ptr<Picture> board;                        // baseboard.png of the chosen folder
   std::array<std::unique_ptr<Picture>, 116> counters;    // by unit code: 1..15, 101..115
   std::array<std::unique_ptr<Picture>, 30> info;         // by scenario index 1..29
 
-  const Picture* Gfx(const std::string& name) const {
-    const auto it = gfx.find(name);
-    return it == gfx.end() ? nullptr : it->second.get();
-  }
+  const Picture* Gfx(Pic pic) const { return gfx[static_cast<int>(pic)].get(); }
+  void Set(Pic pic, std::unique_ptr<Picture> picture) { gfx[static_cast<int>(pic)] = std::move(picture); }
   // The counter picture of a unit code; null for codes that have none.
   const Picture* Counter(int code) const {
     return code >= 0 && code < static_cast<int>(counters.size()) ? counters[code].get() : nullptr;

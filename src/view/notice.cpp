@@ -1,16 +1,16 @@
-#include "world/notice.h"
+#include "view/notice.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "world/game.h"
+#include "platform/canvas.h"
 
 namespace pf {
 
-void ShowNotice(Game& g, const std::string& text) {
+void ShowNotice(Notice& notice, const std::string& text) {
   std::fprintf(stderr, "pixelfront: %s\n", text.c_str());
-  g.notice.text = text;
-  g.notice.framesLeft = kNoticeFrames;
+  notice.text = text;
+  notice.framesLeft = kNoticeFrames;
 }
 
 namespace {
@@ -32,11 +32,10 @@ std::vector<std::string> Wrap(const std::string& text, size_t width) {
 }
 }  // namespace
 
-void DrawNotice(Game& g) {
-  if (g.notice.framesLeft <= 0) return;
-  --g.notice.framesLeft;
-  const std::vector<std::string> lines = Wrap(g.notice.text, 96);
-  Canvas& c = g.platform.Screen();
+void DrawNotice(Notice& notice, Canvas& c) {
+  if (notice.framesLeft <= 0) return;
+  --notice.framesLeft;
+  const std::vector<std::string> lines = Wrap(notice.text, 96);
   const int h = static_cast<int>(lines.size()) * 16 + 12;
   c.FillRect(0, 0, kScreenWidth, h, 0xFFFFFFFFu);
   c.FillRect(1, 1, kScreenWidth - 2, h - 2, 0xFF802020u);

@@ -1,0 +1,51 @@
+#include "view/window_frames.h"
+
+#include "view/board_picture.h"
+
+namespace pf {
+
+BoardFacts WindowFrames::DrawBoard(BoardVariant variant) {
+  const BoardFacts facts = BoardUpkeep(
+      world_, variant, BoardPointer{platform_.PointerX(), platform_.PointerY(), platform_.PointerWheel()});
+  ComposeBoard(world_, facts, variant, pictures_, platform_.Screen(), plainScans);
+  return facts;
+}
+
+void WindowFrames::EndFrame() {
+  DrawNotice(notice_, platform_.Screen());
+  platform_.DrawPicture(pictures_.Gfx(Pic::Pointer), platform_.PointerX(), platform_.PointerY());
+  platform_.ShowFrame();
+  ++shown_;
+}
+
+BoardFacts WindowFrames::Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) {
+  const BoardFacts facts = DrawBoard(variant);
+  Over(extras, end);
+  return facts;
+}
+
+void WindowFrames::Over(const SketchFn& extras, FrameEnd end) {
+  if (extras) {
+    CanvasSketch sketch(platform_.Screen(), pictures_);
+    extras(sketch);
+  }
+  Finish(end);
+}
+
+void WindowFrames::Plain(const SketchFn& extras, FrameEnd end) {
+  platform_.ClearFrame();
+  Over(extras, end);
+}
+
+void WindowFrames::Pause() {
+  const World& w = world_;
+  platform_.StepDelay({w.DelayCount1, w.DelayCount2, w.DelayCount3, w.DelayCount4, w.DelayCount5});
+}
+
+void WindowFrames::Finish(FrameEnd end) {
+  if (end == FrameEnd::kHidden) return;
+  EndFrame();
+  if (end == FrameEnd::kShowAndPause) Pause();
+}
+
+}  // namespace pf
