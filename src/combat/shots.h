@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+#include "board/frames.h"
+#include "world/world.h"
+
+namespace pf {
+
+// Every shot of the battle, whoever fires it, is decided by the one combat rule here.
+
+// The four kinds of shot: they share the rule and differ in their bookkeeping.
+enum class ShotKind { kPlayerDirect, kPlayerOpportunity, kComputerDirect, kComputerOpportunity };
+
+// The terrain effect modifier (-2..+2) of a counter anchored at (x, y): the last modifier
+// code met, in scan order, in the 39 by 39 box around its centre.
+int32_t TerrainModifierAt(const Layer& terrain, int x, int y);
+
+// The battle modifier of a shot by the unit anchored at a against the one at d.
+int32_t BattleModifier(const World& w, int ax, int ay, int dx, int dy);
+
+// Rolls the four dice with their 82 frames (21 rolling, 61 holding).
+void RollDice(World& w, Frames& frames, bool friendlyShooter);
+
+// The part of a shot after the line of sight has been found clear. The attacker is the
+// selection and AttackerX/Y/Code, the defender TargetX/Y/Code.
+void ResolveAttack(World& w, Frames& frames, ShotKind kind);
+
+// A computer unit's direct attack: attacker the selection, friendly target TargetX/Y/Code
+// (TargetX = TargetY = 0: no target).
+void ComputerAttack(World& w, Frames& frames);
+// The opportunity shots, called by the opportunity fire scans.
+void ComputerOpportunityShot(World& w, Frames& frames);
+void PlayerOpportunityShot(World& w, Frames& frames);
+
+// Which side's units take opportunity shots at the unit that has just moved
+// (MoverX, MoverY).
+enum class Shooters { kComputer, kFriendly };
+void OpportunityFireScan(World& w, Frames& frames, Shooters side);
+
+}  // namespace pf
