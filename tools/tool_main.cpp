@@ -9,6 +9,7 @@
 #include "make_assets.h"
 #include "replay.h"
 #include "scenario_tool.h"
+#include "simulate.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ int Usage() {
                "       pixelfront-tool replay SCRIPT [--dir GAMEDIR] [--shots DIR] [--budget FRAMES]\n"
                "       pixelfront-tool scenario check FILE\n"
                "       pixelfront-tool scenario render FOLDER OUT.png [--data FILE]\n"
-               "       pixelfront-tool bench [--dir GAMEDIR]\n");
+               "       pixelfront-tool bench [--dir GAMEDIR]\n"
+               "       pixelfront-tool simulate FILE [--rng S] [--turns T] [--plain] [--out OUT.dat] "
+               "[--friendly hold|fire]\n");
   return 2;
 }
 
@@ -82,5 +85,6 @@ int main(int argc, char** argv) {
     return pf::RunBenchmarks(args.size() == 2 ? args[1] : DefaultGameDir(argv[0]));
   }
   if (command == "scenario") return pf::ScenarioCommand(args);
+  if (command == "simulate") return pf::SimulateCommand(args);
   return Usage();
 }

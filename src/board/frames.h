@@ -54,6 +54,21 @@ class Frames {
   virtual Input& Keys() = 0;
   // Frames presented so far.
   virtual int64_t Shown() const = 0;
+
+  // While held, board frames see the wheel where the player's turn left it (LastWheel):
+  // during the computer's turn the selection is the unit that acts, and a turn of the
+  // wheel must not move it to another unit.
+  void HoldWheel(bool held) { wheelHeld_ = held; }
+  bool WheelHeld() const { return wheelHeld_; }
+
+ protected:
+  // The pointer a board frame sees.
+  BoardPointer PointerFor(const World& w, const Input& in) const {
+    return BoardPointer{in.PointerX(), in.PointerY(), wheelHeld_ ? w.LastWheel : in.PointerWheel()};
+  }
+
+ private:
+  bool wheelHeld_ = false;
 };
 
 // An Input where nothing is ever pressed and the pointer stands still.
@@ -80,8 +95,7 @@ class UnseenFrames : public Frames {
  public:
   explicit UnseenFrames(World& w, StillInput input = StillInput()) : world_(w), input_(input) {}
   BoardFacts Board(BoardVariant variant, const SketchFn&, FrameEnd end) override {
-    const BoardFacts facts = BoardUpkeep(
-        world_, variant, BoardPointer{input_.PointerX(), input_.PointerY(), input_.PointerWheel()});
+    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_));
     if (end != FrameEnd::kHidden) ++shown_;
     return facts;
   }

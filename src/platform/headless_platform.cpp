@@ -66,6 +66,12 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
         std::istringstream n(rest);
         if (!(n >> cmd.b) || cmd.b < 1 || cmd.b > 1000) fail("key count must be 1..1000");
       }
+    } else if (verb == "hold" || verb == "release") {
+      cmd.kind = verb == "hold" ? ScriptCommand::kHold : ScriptCommand::kRelease;
+      std::string name;
+      if (!(words >> name)) fail("expected a key name");
+      cmd.a = KeyCodeByName(name);
+      if (cmd.a < 0) fail("unknown key '" + name + "'");
     } else if (verb == "pointer") {
       cmd.kind = ScriptCommand::kPointer;
       cmd.a = number("x");
@@ -119,6 +125,8 @@ void HeadlessPlatform::RunCommandsUntilWait() {
         break;
       case ScriptCommand::kWheel: AddWheel(cmd.a); break;
       case ScriptCommand::kShot: pendingShots_.push_back(cmd.name); break;
+      case ScriptCommand::kHold: SetKeyHeld(cmd.a, true); break;
+      case ScriptCommand::kRelease: SetKeyHeld(cmd.a, false); break;
     }
   }
 }

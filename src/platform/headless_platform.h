@@ -10,9 +10,10 @@ namespace pf {
 
 // One line of an input script.
 struct ScriptCommand {
-  enum Kind { kWait, kKey, kPointer, kDown, kUp, kClick, kWheel, kShot } kind;
+  enum Kind { kWait, kKey, kPointer, kDown, kUp, kClick, kWheel, kShot, kHold, kRelease } kind;
   int a = 0, b = 0, c = 0;  // wait: frames; key: code, count; pointer: x, y; down/up: button;
-                            // click: button, x, y; wheel: steps
+                            // click: button, x, y; wheel: steps;
+                            // hold/release: key code
   std::string name;         // shot: file name without .png
   int line = 0;
 };

@@ -30,6 +30,9 @@ class Input {
   virtual int KeyPresses(int key) = 0;
   // Forgets every pending key press.
   virtual void ClearKeys() = 0;
+  // Whether a key is being held down now (only for watching the computer's turn faster;
+  // commands read presses).
+  virtual bool KeyHeld(int) const { return false; }
   // Pointer position in screen (logical 800x600) pixels.
   virtual int PointerX() const = 0;
   virtual int PointerY() const = 0;

@@ -48,6 +48,7 @@ class Platform : public Input {
   // --- Input (see Input) ----------------------------------------------------------
   int KeyPresses(int key) override;
   void ClearKeys() override { keyCounts_.fill(0); }
+  bool KeyHeld(int key) const override { return key >= 0 && key <= 255 && keysHeld_[key]; }
   int PointerX() const override { return pointerX_; }
   int PointerY() const override { return pointerY_; }
   int PointerWheel() const override { return wheel_; }
@@ -65,6 +66,9 @@ class Platform : public Input {
  protected:
   // Input state fed by the backends.
   void AddKeyPress(int key, int count = 1);
+  void SetKeyHeld(int key, bool held) {
+    if (key >= 0 && key <= 255) keysHeld_[key] = held;
+  }
   void SetPointer(int x, int y) { pointerX_ = x, pointerY_ = y; }
   void AddWheel(int steps) { wheel_ += steps; }
   // A press and its release may arrive between two looks at the button (a quick tap):
@@ -78,6 +82,7 @@ class Platform : public Input {
  private:
   Canvas canvas_;
   std::array<int, 256> keyCounts_{};
+  std::array<bool, 256> keysHeld_{};
   std::array<bool, 4> buttons_{};
   std::array<bool, 4> seenHeld_{};
   std::array<bool, 4> releaseWaiting_{};

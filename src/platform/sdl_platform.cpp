@@ -158,6 +158,12 @@ void SdlPlatform::TakeEvents() {
       case SDL_KEYDOWN: {
         const int code = GameKeyCode(e.key.keysym.sym);
         if (code >= 0) AddKeyPress(code);
+        if (code >= 0) SetKeyHeld(code, true);
+        break;
+      }
+      case SDL_KEYUP: {
+        const int code = GameKeyCode(e.key.keysym.sym);
+        if (code >= 0) SetKeyHeld(code, false);
         break;
       }
       case SDL_MOUSEMOTION: PointerFromWindow(e.motion.x, e.motion.y); break;
@@ -173,8 +179,10 @@ void SdlPlatform::TakeEvents() {
       }
       case SDL_WINDOWEVENT:
         // Losing focus while a button is down would otherwise leave it held for ever.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           for (int b = 1; b <= 3; ++b) SetButton(b, false);
+          for (int k = 0; k <= 255; ++k) SetKeyHeld(k, false);
+        }
         break;
       default:
         // A request to close the window is not acted on: the game is left with Escape.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/selection.h"
+#include "opponent/computer_turn.h"
 #include "shell/saved_game.h"
 #include "board/score.h"
 #include "shell/control_bar.h"
@@ -130,8 +131,11 @@ void TakeBack(World& w) {
     --w.TurnNumber;
     CountForces(w);
     ComputeScore(w);
-    if (w.Score == -100) --w.EnemyTopTurns;
-    if (w.Score == 100) --w.FriendlyTopTurns;
+    // The turn taken back gives back the turn at 100 it counted, whatever the restored
+    // board now scores.
+    if (w.TopTurnAdded == -1) --w.EnemyTopTurns;
+    if (w.TopTurnAdded == 1) --w.FriendlyTopTurns;
+    w.TopTurnAdded = 0;
     for (int32_t* last :
          {&w.FriendlyUnitsLast, &w.FriendlyStrengthLast, &w.FriendlyArmoredUnitsLast, &w.FriendlyArmorLast,
           &w.FriendlyAntiArmorUnitsLast, &w.FriendlyAntiArmorLast, &w.EnemyUnitsLast, &w.EnemyStrengthLast,
@@ -146,18 +150,10 @@ void TakeBack(World& w) {
 }
 
 void EndTurn(Game& g) {
-  World& w = g.world;
-  ClearAttackLog(w);
-  for (int x = 0; x < kLayerWidth; ++x)
-    for (int y = 0; y < kLayerHeight; ++y) {
-      const int32_t code = w.UnitCodeLayer.at(x, y);
-      if (code >= 100 || code == 0) w.MoveFullLayer.at(x, y) = 0;
-      if (code >= 1 && code <= 98) w.MoveLeftLayer.at(x, y) = w.MoveFullLayer.at(x, y);
-    }
-  // The computer's turn joins here once it exists.
-  g.platform.ClearKeys();
-  w.SelTerrainKnown = 0;
-  ++w.TurnNumber;
+  EndOfTurn(g.world, g.frames);
+  // The wheel turned while the computer played changes nothing: where it stands now is
+  // where the player's turn resumes.
+  g.world.LastWheel = g.platform.PointerWheel();
 }
 
 bool AskLeaveGame(Game& g) {

@@ -72,7 +72,10 @@ void BattleStartSettings(World& w) {
     for (int y = 0; y < kLayerHeight; ++y) w.MoveFullLayer.at(x, y) = w.MoveLeftLayer.at(x, y);
   w.rng.RollRange(1, 70);
   w.rng.RollRange(1, 70);
+  BattleStartValues(w);
+}
 
+void BattleStartValues(World& w) {
   w.TurnJustEnded = w.TurnNumber = w.FriendlyTopTurns = w.EnemyTopTurns = 0;
   w.Score = w.ScoreLastTurn = w.BalanceTotal = w.FriendlyTotal = w.EnemyTotal = 0;
   for (int32_t* total :

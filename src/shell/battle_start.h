@@ -14,5 +14,8 @@ bool StartBattle(Game& g);
 
 // The battle-start settings, once per battle after the loading.
 void BattleStartSettings(World& w);
+// Their values alone: counters, totals and working values cleared, dice and lights set,
+// without the movement copy and without the two draws.
+void BattleStartValues(World& w);
 
 }  // namespace pf

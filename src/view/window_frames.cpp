@@ -5,8 +5,7 @@
 namespace pf {
 
 BoardFacts WindowFrames::DrawBoard(BoardVariant variant) {
-  const BoardFacts facts = BoardUpkeep(
-      world_, variant, BoardPointer{platform_.PointerX(), platform_.PointerY(), platform_.PointerWheel()});
+  const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, platform_));
   ComposeBoard(world_, facts, variant, pictures_, platform_.Screen(), plainScans);
   return facts;
 }

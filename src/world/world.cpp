@@ -108,6 +108,8 @@ uint64_t StateHash(const World& w) {
   PF_WORLD_SCALARS(PF_HASH_SCALAR)
 #undef PF_HASH_SCALAR
   h.Int(w.rng.State());
+  // Mixed in only when set, so that digests pinned before it existed still hold.
+  if (w.TopTurnAdded != 0) h.Int(w.TopTurnAdded);
   return h.Digest();
 }
 

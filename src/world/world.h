@@ -111,6 +111,10 @@ struct World {
 
   Rng rng;
 
+  // What the last end of turn added to the turns at a score of 100 (+1 friendly, -1 enemy,
+  // 0 neither), so that taking that turn back takes off exactly what it added.
+  int32_t TopTurnAdded = 0;
+
   // The ten layers in the order the scenario and saved-game files hold them.
   std::array<Layer*, kLayerCount> FileOrderLayers();
   std::array<const Layer*, kLayerCount> FileOrderLayers() const;

@@ -1,0 +1,231 @@
+#include "opponent/computer_turn.h"
+
+#include "board/score.h"
+#include "combat/shots.h"
+#include "opponent/phases.h"
+#include "opponent/turn_frames.h"
+
+namespace pf {
+
+namespace {
+
+// The twelve force totals beside their last-turn copies.
+void KeepTotalsAsLastTurn(World& w) {
+  const int32_t World::*const kPairs[][2] = {
+      {&World::FriendlyUnits, &World::FriendlyUnitsLast},
+      {&World::FriendlyStrength, &World::FriendlyStrengthLast},
+      {&World::FriendlyArmoredUnits, &World::FriendlyArmoredUnitsLast},
+      {&World::FriendlyArmor, &World::FriendlyArmorLast},
+      {&World::FriendlyAntiArmorUnits, &World::FriendlyAntiArmorUnitsLast},
+      {&World::FriendlyAntiArmor, &World::FriendlyAntiArmorLast},
+      {&World::EnemyUnits, &World::EnemyUnitsLast},
+      {&World::EnemyStrength, &World::EnemyStrengthLast},
+      {&World::EnemyArmoredUnits, &World::EnemyArmoredUnitsLast},
+      {&World::EnemyArmor, &World::EnemyArmorLast},
+      {&World::EnemyAntiArmorUnits, &World::EnemyAntiArmorUnitsLast},
+      {&World::EnemyAntiArmor, &World::EnemyAntiArmorLast},
+  };
+  for (const auto& pair : kPairs) const_cast<int32_t&>(w.*pair[1]) = w.*pair[0];
+}
+
+// Both sides' units end the turn fresh, unfired and one step less shaken.
+void ResetTurnFlags(World& w) {
+  for (int x = 0; x < kLayerWidth; ++x) {
+    const int32_t* codes = w.UnitCodeLayer.Column(x);
+    for (int y = 0; y < kLayerHeight; ++y) {
+      const int32_t code = codes[y];
+      if (!(code >= 1 && code <= 199)) continue;
+      w.StatusLayer.at(x, y) = kStatusFresh;
+      w.FiredLayer.at(x, y) = 0;
+      int32_t& shaken = w.ShakenLayer.at(x, y);
+      if (shaken == 1) shaken = 0;
+      else if (shaken == 2) shaken = 1;
+    }
+  }
+}
+
+}  // namespace
+
+void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
+  for (auto& row : w.AttackLog)
+    for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
+  for (int x = 0; x < kLayerWidth; ++x)
+    for (int y = 0; y < kLayerHeight; ++y) {
+      const int32_t code = w.UnitCodeLayer.at(x, y);
+      if (code >= 100 || code == 0) w.MoveFullLayer.at(x, y) = 0;
+      if (IsFriendlyCode(code)) w.MoveLeftLayer.at(x, y) = w.MoveFullLayer.at(x, y);
+    }
+  ComputerTurn(w, frames, scans);
+  frames.Keys().ClearKeys();
+  w.SelTerrainKnown = 0;
+  w.TurnNumber = Wrap32(int64_t{w.TurnNumber} + 1);
+}
+
+void ComputerTurn(World& w, Frames& shownFrames, TurnScans scans) {
+  TurnFrames frames(w, shownFrames);
+
+  for (auto& row : w.AttackLog)
+    for (int col = 0; col <= 14; ++col) row[col] = 0;
+  w.AttackLogRow = 0;
+  w.TurnJustEnded = 1;
+
+  CountForces(w);
+  KeepTotalsAsLastTurn(w);
+  ComputeScore(w);
+  w.ScoreLastTurn = w.Score;
+  w.HitsSoFar = w.LosWasBad = w.LastAttackMissed = 0;
+  TakeSnapshot(w);
+  w.CpuHits = 0;
+
+  const int roll = w.rng.RollRange(1, 20);
+  for (int x = 0; x < kLayerWidth; ++x) {
+    const int32_t* codes = w.UnitCodeLayer.Column(x);
+    int32_t* fired = w.FiredLayer.Column(x);
+    for (int y = 0; y < kLayerHeight; ++y)
+      if (phases::IsComputerCell(codes[y])) fired[y] = 0;
+  }
+  ComputerPlan(w, frames, roll <= 10 ? Plan::kA : Plan::kB, scans);
+
+  ResetTurnFlags(w);
+  if (w.EndTurnLit == 0) w.EndTurnLit = 1;
+  else if (w.EndTurnLit == 1) w.EndTurnLit = 0;
+  w.SelX = w.SelY = w.SelCode = 0;
+  frames.Keys().ClearKeys();
+
+  CountForces(w);
+  ComputeScore(w);
+  w.TopTurnAdded = 0;
+  if (w.Score == 100) {
+    w.FriendlyTopTurns = Wrap32(int64_t{w.FriendlyTopTurns} + 1);
+    w.TopTurnAdded = 1;
+  }
+  if (w.Score == -100) {
+    w.EnemyTopTurns = Wrap32(int64_t{w.EnemyTopTurns} + 1);
+    w.TopTurnAdded = -1;
+  }
+  w.ResultsPage = 1;
+}
+
+void ComputerPlan(World& w, Frames& frames, Plan plan, TurnScans scans) {
+  if (scans == TurnScans::kPlain) phases::PlainPlan(w, frames, plan);
+  else phases::FastPlan(w, frames, plan);
+  w.LastHitX = w.LastHitY = 0;
+}
+
+namespace phases {
+
+Phase PhaseOf(Plan plan, int number) {
+  const Order F = Order::kForward, B = Order::kBackward;
+  const bool a = plan == Plan::kA;
+  switch (number) {
+    case 1: return {1, Kind::kAdvance, F, a ? B : F};
+    case 2: return {2, Kind::kBonusTerrain, F, F};
+    case 3: return {3, Kind::kFire, B, a ? F : B};
+    case 4: case 5: case 6: case 7: return {number, Kind::kFire, B, F};
+    case 8: return {8, Kind::kFire, a ? B : F, F};
+    case 9: return {9, Kind::kFire, F, F};
+    case 10: return {10, Kind::kAdvance, F, B};
+    default: return {11, Kind::kTerrain201, F, B};
+  }
+}
+
+Moved AdvanceTowards(World& w, Frames& frames, int x, int y, int tx, int ty, bool terrain201) {
+  Moved moved;
+  w.MoveBudget = w.rng.RollRange(15, 35);
+  w.rng.RollRange(1, 100);
+  if (IsMoverCode(w.SelCode) && w.StatusLayer.get(w.SelX, w.SelY) == kStatusFresh) {
+    const ComputerMove move = MoveComputerUnit(w, frames);
+    moved = {true, move.x, move.y};
+  }
+  w.TargetX = tx;
+  w.TargetY = ty;
+  w.TargetCode = DestinationCode(w, tx, ty, terrain201);
+  w.SelX = x;
+  w.SelY = y;
+  w.SelCode = w.UnitCodeLayer.at(x, y);
+  return moved;
+}
+
+namespace {
+
+// Visits the board cells in a scan order; `visit(x, y)` for each.
+template <class Visit>
+void Scan(Order order, Visit&& visit) {
+  if (order == Order::kForward) {
+    for (int x = 0; x < kLayerWidth; ++x)
+      for (int y = 0; y < kRows; ++y) visit(x, y);
+  } else {
+    for (int x = kLayerWidth - 1; x >= 0; --x)
+      for (int y = kRows - 1; y >= 0; --y) visit(x, y);
+  }
+}
+
+void ClearSelectionAndTarget(World& w) { w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0; }
+
+void PlainAdvance(World& w, Frames& frames, const Phase& phase) {
+  const bool terrain201 = phase.kind == Kind::kTerrain201;
+  Scan(phase.outer, [&](int x, int y) {
+    ClearSelectionAndTarget(w);
+    const int32_t code = w.UnitCodeLayer.at(x, y);
+    if (code == 0) return;
+    if (SelectsMover(code)) w.SelX = x, w.SelY = y, w.SelCode = code;
+    Scan(phase.inner, [&](int tx, int ty) {
+      w.TargetX = tx;
+      w.TargetY = ty;
+      w.TargetCode = DestinationCode(w, tx, ty, terrain201);
+      const int32_t r = MoveReach(w, w.MoveLeftLayer.at(w.SelX, w.SelY), terrain201);
+      const bool wanted = terrain201 ? w.TargetCode == kTemZero : IsDestinationCode(w.TargetCode);
+      if (wanted && InReach(w.SelX, w.SelY, tx, ty, r)) AdvanceTowards(w, frames, x, y, tx, ty, terrain201);
+    });
+  });
+}
+
+void PlainBonusTerrain(World& w) {
+  Scan(Order::kForward, [&](int x, int y) {
+    RefreshByBonusGround(w, x, y, [&](int ux, int uy) {
+      for (int i = std::max(0, ux - 6); i <= std::min(kLayerWidth - 1, ux + 32); ++i)
+        for (int j = std::max(0, uy - 6); j <= std::min(kRows - 1, uy + 32); ++j)
+          if (w.TerrainLayer.at(i, j) == kBonusGround) return true;
+      return false;
+    });
+  });
+}
+
+void PlainFire(World& w, Frames& frames, const Phase& phase) {
+  const int number = phase.number;
+  Scan(phase.outer, [&](int tx, int ty) {
+    ClearSelectionAndTarget(w);
+    if (w.UnitCodeLayer.at(tx, ty) == 0) return;
+    Scan(phase.inner, [&](int x, int y) {
+      w.SelX = x;
+      w.SelY = y;
+      w.SelCode = w.UnitCodeLayer.at(x, y);
+      w.TargetX = tx;
+      w.TargetY = ty;
+      w.TargetCode = w.UnitCodeLayer.at(tx, ty);
+      const int32_t r =
+          FireReach(number, w.MoveLeftLayer.at(x, y), [&](int lo, int hi) { return w.rng.RollRange(lo, hi); });
+      if (IsShooterCode(number, w.SelCode) && IsTargetCode(w.TargetCode) && InReach(x, y, tx, ty, r) &&
+          w.FiredLayer.at(x, y) == 0)
+        ComputerAttack(w, frames);
+    });
+  });
+}
+
+}  // namespace
+
+void PlainPlan(World& w, Frames& frames, Plan plan) {
+  for (int number = 1; number <= 11; ++number) {
+    const Phase phase = PhaseOf(plan, number);
+    switch (phase.kind) {
+      case Kind::kAdvance:
+      case Kind::kTerrain201: PlainAdvance(w, frames, phase); break;
+      case Kind::kBonusTerrain: PlainBonusTerrain(w); break;
+      case Kind::kFire: PlainFire(w, frames, phase); break;
+    }
+  }
+}
+
+}  // namespace phases
+
+}  // namespace pf

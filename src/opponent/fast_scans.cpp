@@ -1,0 +1,235 @@
+// The computer's phases visiting only the cells where something can happen. A phase of the
+// rules looks at every board cell for every occupied outer cell and may draw a random
+// number at each; here the cells in between are passed over and their draws skipped in
+// one jump of the generator, so the pairs examined, the draws and the actions are the
+// same, in the same order, as cell by cell.
+#include <algorithm>
+#include <vector>
+
+#include "combat/shots.h"
+#include "opponent/phases.h"
+
+namespace pf::phases {
+
+namespace {
+
+// Sorted keys of board cells (forward scan order).
+class KeySet {
+ public:
+  const std::vector<int32_t>& keys() const { return keys_; }
+  void Append(int32_t key) { keys_.push_back(key); }  // in ascending order only
+  void Add(int x, int y) {
+    if (x < 0 || x >= kLayerWidth || y < 0 || y >= kRows) return;
+    const int32_t key = KeyOf(x, y);
+    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+    if (it == keys_.end() || *it != key) keys_.insert(it, key);
+  }
+
+  // The first key whose place in `order` comes after `place` (-1: from the start), or -1.
+  int32_t Next(Order order, int32_t place) const {
+    if (order == Order::kForward) {
+      const auto it = std::upper_bound(keys_.begin(), keys_.end(), place);
+      return it == keys_.end() ? -1 : *it;
+    }
+    const auto it = std::lower_bound(keys_.begin(), keys_.end(), kCells - 1 - place);
+    return it == keys_.begin() ? -1 : *(it - 1);
+  }
+
+  // The same, among the keys inside the box of columns x0..x1 and rows y0..y1.
+  int32_t NextInBox(Order order, int32_t place, int x0, int x1, int y0, int y1) const {
+    x0 = std::max(x0, 0), x1 = std::min(x1, kLayerWidth - 1);
+    y0 = std::max(y0, 0), y1 = std::min(y1, kRows - 1);
+    if (x0 > x1 || y0 > y1) return -1;
+    if (order == Order::kForward) {
+      int32_t from = place + 1;  // first key allowed
+      for (int x = std::max(x0, XOf(std::max(from, 0))); x <= x1; ++x) {
+        const int32_t lo = std::max(KeyOf(x, y0), from), hi = KeyOf(x, y1);
+        if (lo > hi) continue;
+        const auto it = std::lower_bound(keys_.begin(), keys_.end(), lo);
+        if (it == keys_.end()) return -1;
+        if (*it <= hi) return *it;
+      }
+      return -1;
+    }
+    const int32_t below = kCells - 1 - place;  // keys must be below this
+    if (below <= 0) return -1;
+    for (int x = std::min(x1, XOf(below - 1)); x >= x0; --x) {
+      const int32_t lo = KeyOf(x, y0), hi = std::min(KeyOf(x, y1), below - 1);
+      if (lo > hi) continue;
+      const auto it = std::upper_bound(keys_.begin(), keys_.end(), hi);
+      if (it == keys_.begin()) return -1;
+      if (*(it - 1) >= lo) return *(it - 1);
+    }
+    return -1;
+  }
+
+ private:
+  std::vector<int32_t> keys_;
+};
+
+// What the phases of one turn look at, found in one pass over the board. Units only ever
+// appear where a computer move ends, and every move's end is added; removed or departed
+// units leave keys behind that read as empty cells.
+struct TurnCells {
+  KeySet units;      // cells with a unit code or movement left
+  KeySet terrain201; // destinations of phase 11 (the map does not change during the turn)
+  KeySet bonus205;   // bonus ground for phase 2
+};
+
+void FindTurnCells(const World& w, TurnCells& cells) {
+  for (int x = 0; x < kLayerWidth; ++x) {
+    const int32_t* codes = w.UnitCodeLayer.Column(x);
+    const int32_t* moves = w.MoveLeftLayer.Column(x);
+    const int32_t* terrain = w.TerrainLayer.Column(x);
+    for (int y = 0; y < kRows; ++y) {
+      if ((codes[y] | moves[y]) != 0) cells.units.Append(KeyOf(x, y));
+      if (terrain[y] == kTemZero) cells.terrain201.Append(KeyOf(x, y));
+      else if (terrain[y] == kBonusGround) cells.bonus205.Append(KeyOf(x, y));
+    }
+  }
+}
+
+void ClearSelectionAndTarget(World& w) { w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0; }
+
+// The generator jumps over `count` draws of two steps each.
+void SkipDraws(World& w, int64_t count) {
+  if (count > 0) w.rng.Skip(2 * static_cast<uint64_t>(count));
+}
+
+// Visits the occupied outer cells of a phase in its outer order; after the last one, the
+// cells left in the scan clear the selection and the target as each empty cell would.
+template <class Visit>
+void ForEachOuterUnit(World& w, const KeySet& units, Order order, Visit&& visit) {
+  bool lastCellVisited = false;
+  for (int32_t place = -1, key; (key = units.Next(order, place)) >= 0;) {
+    place = PlaceOf(key, order);
+    const int x = XOf(key), y = YOf(key);
+    if (w.UnitCodeLayer.at(x, y) == 0) continue;
+    ClearSelectionAndTarget(w);
+    visit(x, y);
+    lastCellVisited = place == kCells - 1;
+  }
+  if (!lastCellVisited) ClearSelectionAndTarget(w);
+}
+
+// The inner scan of an advance (phases 1 and 10) or of the move onto terrain 201 (11) for
+// the outer cell (x, y). The reach is drawn at every inner cell while the selection has
+// more than 50 movement left; only destinations that some draw could bring within reach
+// are looked at, the rest are skipped with their draws.
+void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase, int x, int y) {
+  const bool terrain201 = phase.kind == Kind::kTerrain201;
+  const Order order = phase.inner;
+  int32_t place = -1;  // the last inner cell accounted for
+  for (;;) {
+    const int32_t v = w.MoveLeftLayer.at(w.SelX, w.SelY);
+    const bool draws = v > 50;
+    // No reach of this selection can exceed this.
+    const int64_t most = draws ? v : (terrain201 ? 40 : v);
+    int32_t key = -1;
+    if (most > 0) {
+      const int64_t span = std::min<int64_t>(most - 1, kLayerWidth);
+      const int x0 = static_cast<int>(w.SelX - span), x1 = static_cast<int>(w.SelX + span);
+      const int y0 = static_cast<int>(w.SelY - span), y1 = static_cast<int>(w.SelY + span);
+      if (terrain201) {
+        key = cells.terrain201.NextInBox(order, place, x0, x1, y0, y1);
+      } else {
+        for (int32_t p = place; (key = cells.units.NextInBox(order, p, x0, x1, y0, y1)) >= 0;
+             p = PlaceOf(key, order))
+          if (IsDestinationCode(w.UnitCodeLayer.at(XOf(key), YOf(key)))) break;
+      }
+    }
+    const int32_t until = key < 0 ? kCells : PlaceOf(key, order);
+    if (draws) SkipDraws(w, until - place - 1);
+    if (key < 0) break;
+    place = until;
+    const int tx = XOf(key), ty = YOf(key);
+    w.TargetX = tx;
+    w.TargetY = ty;
+    w.TargetCode = DestinationCode(w, tx, ty, terrain201);
+    const int32_t r = MoveReach(w, v, terrain201);
+    if (InReach(w.SelX, w.SelY, tx, ty, r)) {
+      const Moved moved = AdvanceTowards(w, frames, x, y, tx, ty, terrain201);
+      if (moved.moved) cells.units.Add(moved.x, moved.y);
+    }
+  }
+  const int32_t last = KeyAt(kCells - 1, order);
+  w.TargetX = XOf(last);
+  w.TargetY = YOf(last);
+  w.TargetCode = DestinationCode(w, XOf(last), YOf(last), terrain201);
+}
+
+void FastAdvance(World& w, Frames& frames, TurnCells& cells, const Phase& phase) {
+  ForEachOuterUnit(w, cells.units, phase.outer, [&](int x, int y) {
+    const int32_t code = w.UnitCodeLayer.at(x, y);
+    if (SelectsMover(code)) w.SelX = x, w.SelY = y, w.SelCode = code;
+    AdvanceInner(w, frames, cells, phase, x, y);
+  });
+}
+
+void FastBonusTerrain(World& w, const TurnCells& cells) {
+  const KeySet& bonus = cells.bonus205;
+  for (const int32_t key : std::vector<int32_t>(cells.units.keys())) {
+    RefreshByBonusGround(w, XOf(key), YOf(key), [&](int ux, int uy) {
+      return bonus.NextInBox(Order::kForward, -1, ux - 6, ux + 32, uy - 6, uy + 32) >= 0;
+    });
+  }
+}
+
+// A fire phase: for each target in the outer order, every cell draws its reach by the
+// phase's rule; only the shooters that may fire at it are looked at, with real draws, and
+// the draws of all other cells are skipped.
+void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& phase) {
+  const int number = phase.number;
+  const KeySet& units = cells.units;
+  ForEachOuterUnit(w, units, phase.outer, [&](int tx, int ty) {
+    int64_t pending = 0;
+    int32_t place = -1;
+    for (int32_t key; (key = units.Next(phase.inner, place)) >= 0;) {
+      place = PlaceOf(key, phase.inner);
+      const int x = XOf(key), y = YOf(key);
+      const int32_t v = w.MoveLeftLayer.at(x, y);
+      const int32_t code = w.UnitCodeLayer.at(x, y);
+      const int32_t targetCode = w.UnitCodeLayer.at(tx, ty);
+      if (!(IsShooterCode(number, code) && IsTargetCode(targetCode) && w.FiredLayer.at(x, y) == 0)) {
+        pending += FireDraws(number, v);
+        continue;
+      }
+      SkipDraws(w, pending);
+      pending = 0;
+      w.SelX = x;
+      w.SelY = y;
+      w.SelCode = code;
+      w.TargetX = tx;
+      w.TargetY = ty;
+      w.TargetCode = targetCode;
+      const int32_t r = FireReach(number, v, [&](int lo, int hi) { return w.rng.RollRange(lo, hi); });
+      if (InReach(x, y, tx, ty, r)) ComputerAttack(w, frames);
+    }
+    SkipDraws(w, pending);
+    const int32_t last = KeyAt(kCells - 1, phase.inner);
+    w.SelX = XOf(last);
+    w.SelY = YOf(last);
+    w.SelCode = w.UnitCodeLayer.at(w.SelX, w.SelY);
+    w.TargetX = tx;
+    w.TargetY = ty;
+    w.TargetCode = w.UnitCodeLayer.at(tx, ty);
+  });
+}
+
+}  // namespace
+
+void FastPlan(World& w, Frames& frames, Plan plan) {
+  TurnCells cells;
+  FindTurnCells(w, cells);
+  for (int number = 1; number <= 11; ++number) {
+    const Phase phase = PhaseOf(plan, number);
+    switch (phase.kind) {
+      case Kind::kAdvance:
+      case Kind::kTerrain201: FastAdvance(w, frames, cells, phase); break;
+      case Kind::kBonusTerrain: FastBonusTerrain(w, cells); break;
+      case Kind::kFire: FastFire(w, frames, cells, phase); break;
+    }
+  }
+}
+
+}  // namespace pf::phases

@@ -1,0 +1,49 @@
+#include "opponent/turn_frames.h"
+
+namespace pf {
+
+TurnFrames::TurnFrames(World& w, Frames& shown) : world_(w), shown_(shown), wheelWasHeld_(shown.WheelHeld()) {
+  shown_.HoldWheel(true);
+  HoldWheel(true);
+}
+
+TurnFrames::~TurnFrames() { shown_.HoldWheel(wheelWasHeld_); }
+
+bool TurnFrames::StartFrame() {
+  if (!composing_)
+    passOn_ = !shown_.Keys().KeyHeld(kFastForwardKey) || frames_ % kFastForwardEvery == kFastForwardEvery - 1;
+  return passOn_;
+}
+
+void TurnFrames::EndFrame(FrameEnd end) {
+  composing_ = end == FrameEnd::kHidden;
+  if (!composing_) ++frames_;
+}
+
+BoardFacts TurnFrames::Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) {
+  // A board frame always starts a new picture, even after a hidden one.
+  composing_ = false;
+  BoardFacts facts;
+  if (StartFrame()) facts = shown_.Board(variant, extras, end);
+  else facts = BoardUpkeep(world_, variant, PointerFor(world_, shown_.Keys()));
+  EndFrame(end);
+  return facts;
+}
+
+void TurnFrames::Over(const SketchFn& extras, FrameEnd end) {
+  // Drawn over the last picture: passed on exactly when that picture was.
+  if (passOn_) shown_.Over(extras, end);
+  EndFrame(end);
+}
+
+void TurnFrames::Plain(const SketchFn& extras, FrameEnd end) {
+  composing_ = false;
+  if (StartFrame()) shown_.Plain(extras, end);
+  EndFrame(end);
+}
+
+void TurnFrames::Pause() {
+  if (passOn_) shown_.Pause();
+}
+
+}  // namespace pf
