@@ -11,7 +11,9 @@
 
 #include "platform/files.h"
 #include "platform/headless_platform.h"
+#include "opponent/computer_turn.h"
 #include "shell/battle.h"
+#include "shell/battle_start.h"
 #include "shell/saved_game.h"
 #include "view/board_picture.h"
 #include "world/catalogue.h"
@@ -36,6 +38,41 @@ double MedianMs(int runs, const std::function<void()>& work) {
 void Print(const char* name, double ms) { std::printf("bench %s median_ms=%.3f\n", name, ms); }
 void Print(const char* name, double ms, double referenceMs) {
   std::printf("bench %s median_ms=%.3f reference_ms=%.3f ratio=%.2f\n", name, ms, referenceMs, referenceMs / ms);
+}
+
+// A screen that presents nothing and remembers when each frame was presented.
+class TimedScreen : public Platform {
+ public:
+  void OpenScreen(bool) override {}
+  void CloseScreen() override {}
+  void SwitchScreenMode(bool) override {}
+  void HidePointer() override {}
+  void ShowFrame() override {
+    const auto now = std::chrono::steady_clock::now();
+    maxGapMs = std::max(maxGapMs, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+  void PumpInput() override {}
+  void StepDelay(const DelayCounts&) override {}
+  void Start() { last = std::chrono::steady_clock::now(), maxGapMs = 0; }
+
+  std::chrono::steady_clock::time_point last;
+  double maxGapMs = 0;
+};
+
+// The time of `runs` ends of turn, each from a copy of the same world (the copy untimed).
+double MedianTurnMs(const World& start, int runs, TurnScans scans) {
+  std::vector<double> times;
+  auto w = std::make_unique<World>();
+  for (int i = 0; i < runs; ++i) {
+    *w = start;
+    UnseenFrames frames(*w);
+    const auto begin = std::chrono::steady_clock::now();
+    EndOfTurn(*w, frames, scans);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }
 
 int CountUnits(const Layer& codes) {
@@ -119,6 +156,37 @@ int RunBenchmarks(const std::string& programDir) {
   const double reference = MedianMs(301, frame);
   g.frames.plainScans = false;
   Print("frame", MedianMs(301, frame), reference);
+
+  // The computer's turn on the same battle, three turns in, from a fixed generator state:
+  // the frames' board upkeep runs, the pictures are not composed.
+  {
+    auto start = std::make_unique<World>();
+    ApplyScenario(*data, *start);
+    BattleStartValues(*start);
+    start->rng.SetState(Rng::kStart);
+    UnseenFrames warmUp(*start);
+    for (int t = 0; t < 3; ++t) EndOfTurn(*start, warmUp);
+    const double plain = MedianTurnMs(*start, 3, TurnScans::kPlain);
+    Print("computer_turn", MedianTurnMs(*start, 21, TurnScans::kFast), plain);
+
+    // The same turn composed frame by frame on a screen: the longest wait between two
+    // frames is what the player would see as a stall.
+    TimedScreen screen;
+    Game t(screen, programDir);
+    t.pictures = std::move(g.pictures);
+    std::vector<double> gaps, times;
+    for (int i = 0; i < 5; ++i) {
+      t.world = *start;
+      screen.Start();
+      const auto begin = std::chrono::steady_clock::now();
+      EndOfTurn(t.world, t.frames);
+      times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+      gaps.push_back(screen.maxGapMs);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("bench computer_turn_frames median_ms=%.3f max_gap_ms=%.3f\n", times[times.size() / 2],
+                *std::max_element(gaps.begin(), gaps.end()));
+  }
   return 0;
 }
 

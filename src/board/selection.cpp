@@ -12,6 +12,22 @@ constexpr int kBackwardFirstRow = 540;
 
 bool AnyUnit(int32_t code) { return code > 0; }
 
+// Whether rows y0..y1 of a column hold the HQ code. Every board frame asks this for a
+// square of up to 199 by 199 cells, so the cells are tested in blocks without an early
+// exit, which the compiler turns into wide compares.
+bool ColumnHoldsHq(const int32_t* codes, int y0, int y1) {
+  constexpr int kBlock = 64;
+  int y = y0;
+  for (; y + kBlock <= y1 + 1; y += kBlock) {
+    int found = 0;
+    for (int k = 0; k < kBlock; ++k) found |= codes[y + k] == kHqCode;
+    if (found) return true;
+  }
+  for (; y <= y1; ++y)
+    if (codes[y] == kHqCode) return true;
+  return false;
+}
+
 struct ScanHit {
   bool found = false;
   int x = 0, y = 0;
@@ -136,14 +152,11 @@ void CheckHqInRange(World& w) {
   const int x1 = static_cast<int>(std::clamp<int64_t>(int64_t{w.SelX} + r - 1, -1, kLayerWidth - 1));
   const int y0 = static_cast<int>(std::clamp<int64_t>(int64_t{w.SelY} - r + 1, 0, kBoardLastRow + 1));
   const int y1 = static_cast<int>(std::clamp<int64_t>(int64_t{w.SelY} + r - 1, -1, kBoardLastRow));
-  for (int x = x0; x <= x1; ++x) {
-    const int32_t* codes = w.UnitCodeLayer.Column(x);
-    for (int y = y0; y <= y1; ++y)
-      if (codes[y] == 1) {
-        w.SelHqBonus = w.HqBonus;
-        return;
-      }
-  }
+  for (int x = x0; x <= x1; ++x)
+    if (ColumnHoldsHq(w.UnitCodeLayer.Column(x), y0, y1)) {
+      w.SelHqBonus = w.HqBonus;
+      return;
+    }
 }
 
 void ApplyMoveModifiers(World& w) {

@@ -3,6 +3,7 @@
 #include "board/score.h"
 #include "combat/shots.h"
 #include "opponent/phases.h"
+#include "opponent/sparse_cells.h"
 #include "opponent/turn_frames.h"
 
 namespace pf {
@@ -28,19 +29,26 @@ void KeepTotalsAsLastTurn(World& w) {
   for (const auto& pair : kPairs) const_cast<int32_t&>(w.*pair[1]) = w.*pair[0];
 }
 
+// The end-turn button's movement refresh for one cell.
+void RefreshMovement(int32_t code, int32_t& full, int32_t& left) {
+  if (code >= 100 || code == 0) full = 0;
+  if (IsFriendlyCode(code)) left = full;
+}
+
 // Both sides' units end the turn fresh, unfired and one step less shaken.
 void ResetTurnFlags(World& w) {
   for (int x = 0; x < kLayerWidth; ++x) {
     const int32_t* codes = w.UnitCodeLayer.Column(x);
-    for (int y = 0; y < kLayerHeight; ++y) {
-      const int32_t code = codes[y];
-      if (!(code >= 1 && code <= 199)) continue;
-      w.StatusLayer.at(x, y) = kStatusFresh;
-      w.FiredLayer.at(x, y) = 0;
-      int32_t& shaken = w.ShakenLayer.at(x, y);
-      if (shaken == 1) shaken = 0;
-      else if (shaken == 2) shaken = 1;
-    }
+    int32_t* status = w.StatusLayer.Column(x);
+    int32_t* fired = w.FiredLayer.Column(x);
+    int32_t* shaken = w.ShakenLayer.Column(x);
+    ForEachSetRow(codes, kLayerHeight, [&](int y) {
+      if (!(codes[y] >= 1 && codes[y] <= 199)) return;
+      status[y] = kStatusFresh;
+      fired[y] = 0;
+      if (shaken[y] == 1) shaken[y] = 0;
+      else if (shaken[y] == 2) shaken[y] = 1;
+    });
   }
 }
 
@@ -49,12 +57,23 @@ void ResetTurnFlags(World& w) {
 void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
   for (auto& row : w.AttackLog)
     for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
-  for (int x = 0; x < kLayerWidth; ++x)
-    for (int y = 0; y < kLayerHeight; ++y) {
-      const int32_t code = w.UnitCodeLayer.at(x, y);
-      if (code >= 100 || code == 0) w.MoveFullLayer.at(x, y) = 0;
-      if (IsFriendlyCode(code)) w.MoveLeftLayer.at(x, y) = w.MoveFullLayer.at(x, y);
+  // Full movement is kept only under friendly units, which get it back as movement left.
+  for (int x = 0; x < kLayerWidth; ++x) {
+    const int32_t* codes = w.UnitCodeLayer.Column(x);
+    int32_t* full = w.MoveFullLayer.Column(x);
+    int32_t* left = w.MoveLeftLayer.Column(x);
+    int y = 0;
+    for (; y + kSparseBlock <= kLayerHeight; y += kSparseBlock) {
+      int any = 0;
+      for (int k = 0; k < kSparseBlock; ++k) any |= codes[y + k];
+      if (!any) {
+        for (int k = 0; k < kSparseBlock; ++k) full[y + k] = 0;
+        continue;
+      }
+      for (int k = y; k < y + kSparseBlock; ++k) RefreshMovement(codes[k], full[k], left[k]);
     }
+    for (; y < kLayerHeight; ++y) RefreshMovement(codes[y], full[y], left[y]);
+  }
   ComputerTurn(w, frames, scans);
   frames.Keys().ClearKeys();
   w.SelTerrainKnown = 0;
@@ -81,8 +100,9 @@ void ComputerTurn(World& w, Frames& shownFrames, TurnScans scans) {
   for (int x = 0; x < kLayerWidth; ++x) {
     const int32_t* codes = w.UnitCodeLayer.Column(x);
     int32_t* fired = w.FiredLayer.Column(x);
-    for (int y = 0; y < kLayerHeight; ++y)
+    ForEachSetRow(codes, kLayerHeight, [&](int y) {
       if (phases::IsComputerCell(codes[y])) fired[y] = 0;
+    });
   }
   ComputerPlan(w, frames, roll <= 10 ? Plan::kA : Plan::kB, scans);
 

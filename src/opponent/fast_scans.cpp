@@ -8,6 +8,7 @@
 
 #include "combat/shots.h"
 #include "opponent/phases.h"
+#include "opponent/sparse_cells.h"
 
 namespace pf::phases {
 
@@ -81,11 +82,13 @@ void FindTurnCells(const World& w, TurnCells& cells) {
     const int32_t* codes = w.UnitCodeLayer.Column(x);
     const int32_t* moves = w.MoveLeftLayer.Column(x);
     const int32_t* terrain = w.TerrainLayer.Column(x);
-    for (int y = 0; y < kRows; ++y) {
-      if ((codes[y] | moves[y]) != 0) cells.units.Append(KeyOf(x, y));
-      if (terrain[y] == kTemZero) cells.terrain201.Append(KeyOf(x, y));
-      else if (terrain[y] == kBonusGround) cells.bonus205.Append(KeyOf(x, y));
-    }
+    // Units first, then the two terrain codes: the keys of each set stay in order.
+    int32_t held[kRows];
+    for (int y = 0; y < kRows; ++y) held[y] = codes[y] | moves[y];
+    ForEachSetRow(held, kRows, [&](int y) { cells.units.Append(KeyOf(x, y)); });
+    ForEachRowWhere(
+        terrain, kRows, [](int32_t t) { return t == kTemZero || t == kBonusGround; },
+        [&](int y) { (terrain[y] == kTemZero ? cells.terrain201 : cells.bonus205).Append(KeyOf(x, y)); });
   }
 }
 
