@@ -10,25 +10,6 @@ namespace pf {
 
 namespace {
 
-// The twelve force totals beside their last-turn copies.
-void KeepTotalsAsLastTurn(World& w) {
-  const int32_t World::*const kPairs[][2] = {
-      {&World::FriendlyUnits, &World::FriendlyUnitsLast},
-      {&World::FriendlyStrength, &World::FriendlyStrengthLast},
-      {&World::FriendlyArmoredUnits, &World::FriendlyArmoredUnitsLast},
-      {&World::FriendlyArmor, &World::FriendlyArmorLast},
-      {&World::FriendlyAntiArmorUnits, &World::FriendlyAntiArmorUnitsLast},
-      {&World::FriendlyAntiArmor, &World::FriendlyAntiArmorLast},
-      {&World::EnemyUnits, &World::EnemyUnitsLast},
-      {&World::EnemyStrength, &World::EnemyStrengthLast},
-      {&World::EnemyArmoredUnits, &World::EnemyArmoredUnitsLast},
-      {&World::EnemyArmor, &World::EnemyArmorLast},
-      {&World::EnemyAntiArmorUnits, &World::EnemyAntiArmorUnitsLast},
-      {&World::EnemyAntiArmor, &World::EnemyAntiArmorLast},
-  };
-  for (const auto& pair : kPairs) const_cast<int32_t&>(w.*pair[1]) = w.*pair[0];
-}
-
 // The end-turn button's movement refresh for one cell.
 void RefreshMovement(int32_t code, int32_t& full, int32_t& left) {
   if (code >= 100 || code == 0) full = 0;
@@ -89,7 +70,8 @@ void ComputerTurn(World& w, Frames& shownFrames, TurnScans scans) {
   w.TurnJustEnded = 1;
 
   CountForces(w);
-  KeepTotalsAsLastTurn(w);
+  for (const Side side : {Side::kFriendly, Side::kEnemy})
+    SetTotals(w, side, When::kLastTurn, GetTotals(w, side, When::kNow));
   ComputeScore(w);
   w.ScoreLastTurn = w.Score;
   w.HitsSoFar = w.LosWasBad = w.LastAttackMissed = 0;

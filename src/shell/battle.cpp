@@ -27,7 +27,7 @@ bool ButtonClicked(Platform& p, int button, const Area& a) {
 
 void ClearAttackLog(World& w) {
   for (auto& row : w.AttackLog)
-    for (int col = 0; col <= 40; ++col) row[col] = 0;
+    for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
 }
 
 // The line of the attack picked on the results pages, and a square around its defender.
@@ -88,11 +88,7 @@ void ArrowKey(World& w, void (*scan)(World&), bool friendlySide) {
   w.PickY = w.SelY;
   w.PickCode = w.SelCode;
   scan(w);
-  if (friendlySide ? IsFriendlyCode(w.PickCode) : IsEnemyCode(w.PickCode)) {
-    w.SelX = w.PickX;
-    w.SelY = w.PickY;
-    w.SelCode = w.PickCode;
-  }
+  if (friendlySide ? IsFriendlyCode(w.PickCode) : IsEnemyCode(w.PickCode)) SelectAnchor(w, {w.PickX, w.PickY, w.PickCode});
   w.SelTerrainKnown = 0;
 }
 
@@ -136,12 +132,9 @@ void TakeBack(World& w) {
     if (w.TopTurnAdded == -1) --w.EnemyTopTurns;
     if (w.TopTurnAdded == 1) --w.FriendlyTopTurns;
     w.TopTurnAdded = 0;
-    for (int32_t* last :
-         {&w.FriendlyUnitsLast, &w.FriendlyStrengthLast, &w.FriendlyArmoredUnitsLast, &w.FriendlyArmorLast,
-          &w.FriendlyAntiArmorUnitsLast, &w.FriendlyAntiArmorLast, &w.EnemyUnitsLast, &w.EnemyStrengthLast,
-          &w.EnemyArmoredUnitsLast, &w.EnemyArmorLast, &w.EnemyAntiArmorUnitsLast, &w.EnemyAntiArmorLast,
-          &w.ScoreLastTurn})
-      *last = 0;
+    SetTotals(w, Side::kFriendly, When::kLastTurn, ForceTotals{});
+    SetTotals(w, Side::kEnemy, When::kLastTurn, ForceTotals{});
+    w.ScoreLastTurn = 0;
   }
   w.TurnJustEnded = 0;
   w.SelX = w.SelY = w.SelCode = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/screen_text.h"
+#include "board/frames.h"
 #include "view/board_picture.h"
 #include "platform/headless_platform.h"
 #include "world/catalogue.h"
@@ -60,6 +61,7 @@ TEST_F(BoardTest, StatusLinesFollowTheSelectedUnit) {
       {5, 1, 0, 90, 2, 0, "Moved", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "Shaken-2", "!NO-HQ!"},
       {5, 2, 0, 90, 0, 35, "Bonus", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "Has HQ"},
       {5, 3, 0, 90, 0, 0, "NegBonus", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "!NO-HQ!"},
+      {5, 3, 0, 90, 0, -5, "NegBonus", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", ""},
       {1, 0, 0, 90, 0, 0, "Moveable", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "CombatHQ"},
       {14, 1, 0, 90, 0, 0, "Fixed--", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "!NO-HQ!"},
       {103, 0, 0, 90, 0, 0, "Computer", "Computer", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "CPU-HQ"},
@@ -188,6 +190,7 @@ TEST_F(BoardTest, DiceBoardShowsTheShooterAndNoFrame) {
   Unit(400, 300, 102, 9);
   w().ArmorLayer.at(400, 300) = 3;
   w().ShakenLayer.at(400, 300) = 2;
+  w().TerrainLayer.at(310, 311) = 204;  // an objective under the friendly counter
   Select(300, 300);
   w().AttackerX = 400, w().AttackerY = 300;
   w().FireMode = 1;
@@ -200,8 +203,12 @@ TEST_F(BoardTest, DiceBoardShowsTheShooterAndNoFrame) {
   EXPECT_EQ(TextAt(screen(), 431, 570, 7), "");  // no fire status after the caption
   EXPECT_EQ(w().MoveMode, 0);
   EXPECT_NE(screen().Pixel(300, 300), 0xFFFF00FFu);  // no selection frame
+  EXPECT_EQ(screen().Pixel(308, 308), CounterColour(5));  // the counter covers the objective
+  DrawBoard(game_, BoardVariant::kComputerDice);
+  EXPECT_EQ(screen().Pixel(308, 308), CounterColour(5));
   DrawBoard(game_, BoardVariant::kBattle);
   EXPECT_EQ(screen().Pixel(300, 300), 0xFFFF00FFu);
+  EXPECT_EQ(screen().Pixel(308, 308), 0xFFFFD700u);  // the battle board keeps it on top
   EXPECT_EQ(w().MoveMode, 1);
 }
 
@@ -288,8 +295,8 @@ uint64_t Fnv(uint64_t h, const uint32_t* words, size_t n) {
   return h;
 }
 
-// The four boards on random battles with a unit selected, the pointer anywhere, the HQ
-// squares on or off and a wheel turn now and then: the digest of every picture and every
+// The four boards on random battles with a unit selected, the pointer anywhere and the HQ
+// squares on or off: the digest of every picture and every
 // world state after it is pinned, so a change in how the board is built cannot change what
 // a player sees or what the rules leave behind.
 TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
@@ -325,8 +332,13 @@ TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
     for (int v = 0; v < 4; ++v) {
       game_.world = *start;
       PointerTo(std::clamp(px, 0, 799), std::clamp(py, 0, 599));
+      auto unseen = std::make_unique<World>(*start);
+      UnseenFrames frames(*unseen, StillInput(platform_.PointerX(), platform_.PointerY(), platform_.PointerWheel()));
       for (int frame = 0; frame < 3; ++frame) {
         DrawBoard(game_, static_cast<BoardVariant>(v));
+        // The same upkeep with no picture leaves the same world behind.
+        frames.Board(static_cast<BoardVariant>(v), {}, FrameEnd::kShow);
+        ASSERT_EQ(StateHash(*unseen), StateHash(game_.world)) << "board " << board << " variant " << v;
         digests[v] = Fnv(digests[v], screen().Data(), kScreenWidth * kScreenHeight);
         const uint64_t state = StateHash(game_.world);
         const uint32_t halves[2] = {static_cast<uint32_t>(state), static_cast<uint32_t>(state >> 32)};
@@ -336,8 +348,8 @@ TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
   }
   EXPECT_EQ(digests[0], 15670212597852792343ull);
   EXPECT_EQ(digests[1], 12422183234838983637ull);
-  EXPECT_EQ(digests[2], 13489798263962850689ull);
-  EXPECT_EQ(digests[3], 11219644400133729210ull);
+  EXPECT_EQ(digests[2], 9799508698011592902ull);
+  EXPECT_EQ(digests[3], 9014345323083208641ull);
 }
 
 }  // namespace
