@@ -1,0 +1,22 @@
+#!/bin/sh
+# The rules soak: TURNS ends of turn with the scripted player firing, on every scenario of
+# the program folder and on hostile battles, by `simulate` built with AddressSanitizer
+# and UBSan (any report stops the run with a non-zero status).
+# usage: soak.sh FUZZ_BUILD GAME_DIR TURNS [HOSTILE_COUNT]
+set -eu
+build=$1
+game=$2
+turns=$3
+hostile=${4:-8}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/simulate_soak" hostile "$work" "$hostile"
+for file in "$game"/modules/module*/userstuff/savedata.dat "$work"/hostile-*.dat; do
+  for state in 4660 987654321; do
+    if ! "$build/simulate_soak" "$file" --turns "$turns" --friendly fire --rng "$state" > "$work/out.txt"; then
+      echo "soak failed: $file, generator state $state" >&2
+      exit 1
+    fi
+    echo "$file $state: $(tail -n 1 "$work/out.txt")"
+  done
+done
