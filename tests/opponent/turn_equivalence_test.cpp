@@ -108,9 +108,12 @@ void ExpectSameTurns(const World& start, int turns, FriendlySide friendly) {
   }
 }
 
-TEST(TurnEquivalence, RandomBoards) {
+// Three boards a test, so that the runs spread over the test runner's jobs.
+class RandomBoardEquivalence : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(RandomBoardEquivalence, TwoTurnsEachWay) {
   int64_t frames = 0, shots = 0;
-  for (uint32_t seed = 1; seed <= 24; ++seed) {
+  for (uint32_t seed = GetParam(); seed < GetParam() + 3; ++seed) {
     SCOPED_TRACE("board " + std::to_string(seed));
     auto w = std::make_unique<World>();
     RandomBoard(*w, seed);
@@ -121,9 +124,11 @@ TEST(TurnEquivalence, RandomBoards) {
     shots += std::stoi(one[0].line.substr(one[0].line.find("shots ") + 6));
   }
   // The boards must make the sides meet, or they would prove little.
-  EXPECT_GT(shots, 24);
-  EXPECT_GT(frames, 24 * 100);
+  EXPECT_GT(shots, 3);
+  EXPECT_GT(frames, 3 * 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomBoardEquivalence, ::testing::Values(1u, 4u, 7u, 10u, 13u, 16u, 19u, 22u));
 
 class ScenarioEquivalence : public ::testing::TestWithParam<int> {};
 

@@ -82,6 +82,7 @@ TEST(TakeBack, AfterAnEndOfTurnRewindsTheCountersOnce) {
   w->TurnJustEnded = 1;
   w->TurnNumber = 4;
   w->FriendlyTopTurns = 2;
+  w->TopTurnAdded = 1;  // the end of turn counted a turn at 100
   w->ScoreLastTurn = 55;
   w->FriendlyUnitsLast = 3;
   w->SelCode = 2, w->TargetCode = 103, w->LastHitX = 40;
@@ -98,6 +99,27 @@ TEST(TakeBack, AfterAnEndOfTurnRewindsTheCountersOnce) {
   EXPECT_EQ(w->TurnNumber, 3);
   EXPECT_EQ(w->FriendlyTopTurns, 1);
   EXPECT_EQ(w->UnitCodeLayer.at(10, 10), 1);
+}
+
+// The turns at 100 given back are those the end of turn counted, not those the restored
+// board would score.
+TEST(TakeBack, GivesBackOnlyTheTurnAtOneHundredItCounted) {
+  struct Case {
+    int32_t added, friendlyAfter, enemyAfter;
+  };
+  for (const Case& c : {Case{0, 2, 5}, Case{1, 1, 5}, Case{-1, 2, 4}}) {
+    auto w = std::make_unique<World>();
+    w->UnitCodeBackup.at(10, 10) = 1;
+    w->StrengthBackup.at(10, 10) = 50;  // the restored board scores +100
+    w->TurnJustEnded = 1;
+    w->FriendlyTopTurns = 2;
+    w->EnemyTopTurns = 5;
+    w->TopTurnAdded = c.added;
+    TakeBack(*w);
+    EXPECT_EQ(w->Score, 100);
+    EXPECT_EQ(w->FriendlyTopTurns, c.friendlyAfter);
+    EXPECT_EQ(w->EnemyTopTurns, c.enemyAfter);
+  }
 }
 
 }  // namespace
