@@ -21,7 +21,7 @@ constexpr VariantRules kRules[] = {
 
 const VariantRules& RulesOf(BoardVariant variant) { return kRules[static_cast<int>(variant)]; }
 
-BoardFacts BoardUpkeep(World& w, BoardVariant variant, const BoardPointer& pointer) {
+BoardFacts BoardUpkeep(World& w, BoardVariant variant, const BoardPointer& pointer, const HqAnchors* hqAnchors) {
   const VariantRules& rules = RulesOf(variant);
   BoardFacts f;
   f.pointer = pointer;
@@ -40,7 +40,7 @@ BoardFacts BoardUpkeep(World& w, BoardVariant variant, const BoardPointer& point
 
   // HQ range, then the reach square: the HQ itself earns no bonus.
   w.MoveMode = 0;
-  CheckHqInRange(w);
+  CheckHqInRange(w, hqAnchors);
   if (code == kHqCode) w.SelHqBonus = 0;
   if (rules.reach != VariantRules::kNoReach && IsFriendlyCounter(code)) {
     int64_t r = w.MoveLeftLayer.get(w.SelX, w.SelY);

@@ -52,6 +52,10 @@ struct BoardFacts {
 // terrain under the selected unit looked at once after each change, the move modifiers,
 // the HQ range, MoveMode from the reach square around the pointer, and the next unit
 // selected when the wheel has turned. Returns what the picture of this frame needs.
-BoardFacts BoardUpkeep(World& w, BoardVariant variant, const BoardPointer& pointer);
+// `hqAnchors`: where the HQs stand, when the caller knows no cell can become one (see
+// HqAnchors); the result is the same as without.
+struct HqAnchors;
+BoardFacts BoardUpkeep(World& w, BoardVariant variant, const BoardPointer& pointer,
+                       const HqAnchors* hqAnchors = nullptr);
 
 }  // namespace pf

@@ -60,6 +60,9 @@ class Frames {
   // wheel must not move it to another unit.
   void HoldWheel(bool held) { wheelHeld_ = held; }
   bool WheelHeld() const { return wheelHeld_; }
+  // Where the HQs stand while no cell can become one (the computer's turn); null: search.
+  void UseHqAnchors(const HqAnchors* anchors) { hqAnchors_ = anchors; }
+  const HqAnchors* HqAnchorsInUse() const { return hqAnchors_; }
 
  protected:
   // The pointer a board frame sees.
@@ -69,6 +72,7 @@ class Frames {
 
  private:
   bool wheelHeld_ = false;
+  const HqAnchors* hqAnchors_ = nullptr;
 };
 
 // An Input where nothing is ever pressed and the pointer stands still.
@@ -95,7 +99,7 @@ class UnseenFrames : public Frames {
  public:
   explicit UnseenFrames(World& w, StillInput input = StillInput()) : world_(w), input_(input) {}
   BoardFacts Board(BoardVariant variant, const SketchFn&, FrameEnd end) override {
-    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_));
+    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_), HqAnchorsInUse());
     if (end != FrameEnd::kHidden) ++shown_;
     return facts;
   }

@@ -1,5 +1,7 @@
 #include "board/score.h"
 
+#include "board/sparse_cells.h"
+
 #include "world/world.h"
 
 namespace pf {
@@ -39,11 +41,11 @@ ForceTotals CountSide(const World& w, Side side) {
   ForceTotals t;
   auto add = [](int32_t& total, int64_t v) { total = Wrap32(total + v); };
   for (int x = 0; x <= 797; ++x)
-    for (int y = 0; y <= 563; ++y) {
+    ForEachSetRow(w.UnitCodeLayer.Column(x), 564, [&](int y) {
       const int32_t code = w.UnitCodeLayer.at(x, y);
       // The report counts friendly codes as 1..88: the same as 1..98 for every code in play.
       const bool friendly = code >= 1 && code <= 88;
-      if (side == Side::kFriendly ? !friendly : code < 100) continue;
+      if (side == Side::kFriendly ? !friendly : code < 100) return;
       const int32_t armor = w.ArmorLayer.at(x, y), antiArmor = w.AntiArmorLayer.at(x, y);
       add(t.Units, 1);
       add(t.Strength, w.StrengthLayer.at(x, y));
@@ -51,7 +53,7 @@ ForceTotals CountSide(const World& w, Side side) {
       if (armor >= 1) add(t.ArmoredUnits, 1);
       if (antiArmor >= 1) add(t.AntiArmorUnits, 1);
       add(t.AntiArmor, antiArmor);
-    }
+    });
   return t;
 }
 

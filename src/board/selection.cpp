@@ -164,12 +164,30 @@ bool HqInRange(const Layer& codes, int x, int y, int32_t radius) {
   return false;
 }
 
-void CheckHqInRange(World& w) {
+HqAnchors FindHqAnchors(const Layer& codes) {
+  HqAnchors anchors;
+  for (int x = 0; x < kLayerWidth; ++x)
+    if (ColumnHoldsHq(codes.Column(x), 0, kBoardLastRow))
+      for (int y = 0; y <= kBoardLastRow; ++y)
+        if (codes.at(x, y) == kHqCode) anchors.cells.emplace_back(x, y);
+  return anchors;
+}
+
+bool HqInRange(const HqAnchors& anchors, const Layer& codes, int x, int y, int32_t radius) {
+  const int64_t r = radius;
+  for (const auto& [hx, hy] : anchors.cells)
+    if (hx > x - r && hx < x + r && hy > y - r && hy < y + r && codes.at(hx, hy) == kHqCode) return true;
+  return false;
+}
+
+void CheckHqInRange(World& w, const HqAnchors* anchors) {
   if (w.SelCode == kHqCode) {
     w.SelHqBonus = 0;
     return;
   }
-  if (HqInRange(w.UnitCodeLayer, w.SelX, w.SelY, w.ActiveHqRadius)) w.SelHqBonus = w.HqBonus;
+  const bool inRange = anchors ? HqInRange(*anchors, w.UnitCodeLayer, w.SelX, w.SelY, w.ActiveHqRadius)
+                               : HqInRange(w.UnitCodeLayer, w.SelX, w.SelY, w.ActiveHqRadius);
+  if (inRange) w.SelHqBonus = w.HqBonus;
 }
 
 void ApplyMoveModifiers(World& w) {

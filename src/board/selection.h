@@ -1,4 +1,6 @@
 #pragma once
+#include <utility>
+#include <vector>
 #include "world/world.h"
 
 namespace pf {
@@ -64,9 +66,22 @@ void ExamineSelectedTerrain(World& w);
 
 // Whether an HQ counter is anchored strictly within radius of an anchor, on both axes.
 bool HqInRange(const Layer& codes, int x, int y, int32_t radius);
+
+// The anchors of the HQ counters on the board rows, found once for a stretch of frames in
+// which no cell can come to hold the HQ code (the computer's turn, where units only move
+// under their own codes or are removed), so that each frame need not search its square.
+// A listed anchor counts only while it still holds the HQ.
+struct HqAnchors {
+  std::vector<std::pair<int, int>> cells;
+};
+HqAnchors FindHqAnchors(const Layer& codes);
+// HqInRange for such a stretch of frames: the same answer.
+bool HqInRange(const HqAnchors& anchors, const Layer& codes, int x, int y, int32_t radius);
+
 // Gives the selected unit the HQ bonus when an HQ stands within ActiveHqRadius of it.
-// Never takes a bonus away; the HQ itself gets none.
-void CheckHqInRange(World& w);
+// Never takes a bonus away; the HQ itself gets none. With `anchors`, the HQs are looked
+// up there instead of searched.
+void CheckHqInRange(World& w, const HqAnchors* anchors = nullptr);
 
 // Adds the HQ bonus to the selected friendly unit's movement once per turn, or takes the
 // terrain penalty once and only before the bonus.

@@ -3,7 +3,7 @@
 #include "board/score.h"
 #include "combat/shots.h"
 #include "opponent/phases.h"
-#include "opponent/sparse_cells.h"
+#include "board/sparse_cells.h"
 #include "opponent/turn_frames.h"
 
 namespace pf {
@@ -62,7 +62,8 @@ void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
 }
 
 void ComputerTurn(World& w, Frames& shownFrames, TurnScans scans) {
-  TurnFrames frames(w, shownFrames);
+  // The cell-by-cell reference also searches for the HQs frame by frame.
+  TurnFrames frames(w, shownFrames, scans == TurnScans::kFast);
 
   for (auto& row : w.AttackLog)
     for (int col = 0; col <= 14; ++col) row[col] = 0;

@@ -8,7 +8,7 @@
 
 #include "combat/shots.h"
 #include "opponent/phases.h"
-#include "opponent/sparse_cells.h"
+#include "board/sparse_cells.h"
 
 namespace pf::phases {
 

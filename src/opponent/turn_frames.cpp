@@ -2,12 +2,21 @@
 
 namespace pf {
 
-TurnFrames::TurnFrames(World& w, Frames& shown) : world_(w), shown_(shown), wheelWasHeld_(shown.WheelHeld()) {
+TurnFrames::TurnFrames(World& w, Frames& shown, bool lookUpHqs)
+    : world_(w), shown_(shown), wheelWasHeld_(shown.WheelHeld()), hqsBefore_(shown.HqAnchorsInUse()) {
   shown_.HoldWheel(true);
   HoldWheel(true);
+  if (lookUpHqs) {
+    hqs_ = FindHqAnchors(w.UnitCodeLayer);
+    shown_.UseHqAnchors(&hqs_);
+    UseHqAnchors(&hqs_);
+  }
 }
 
-TurnFrames::~TurnFrames() { shown_.HoldWheel(wheelWasHeld_); }
+TurnFrames::~TurnFrames() {
+  shown_.HoldWheel(wheelWasHeld_);
+  shown_.UseHqAnchors(hqsBefore_);
+}
 
 bool TurnFrames::StartFrame() {
   if (!composing_)
@@ -25,7 +34,7 @@ BoardFacts TurnFrames::Board(BoardVariant variant, const SketchFn& extras, Frame
   composing_ = false;
   BoardFacts facts;
   if (StartFrame()) facts = shown_.Board(variant, extras, end);
-  else facts = BoardUpkeep(world_, variant, PointerFor(world_, shown_.Keys()));
+  else facts = BoardUpkeep(world_, variant, PointerFor(world_, shown_.Keys()), HqAnchorsInUse());
   EndFrame(end);
   return facts;
 }

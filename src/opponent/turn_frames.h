@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "board/frames.h"
+#include "board/selection.h"
 #include "world/world.h"
 
 namespace pf {
@@ -12,9 +13,12 @@ namespace pf {
 //   selection off the unit that acts;
 // - while F is held only every eighth frame is shown (and paused after); the others get
 //   their board upkeep all the same, so the turn plays out exactly as without F.
+// With `lookUpHqs`, the board upkeep finds the HQs in a list made at the start of the turn
+// instead of searching a square of the board every frame: no cell can come to hold the
+// HQ code while the computer plays.
 class TurnFrames : public Frames {
  public:
-  TurnFrames(World& w, Frames& shown);
+  TurnFrames(World& w, Frames& shown, bool lookUpHqs);
   ~TurnFrames() override;
   TurnFrames(const TurnFrames&) = delete;
   TurnFrames& operator=(const TurnFrames&) = delete;
@@ -37,6 +41,8 @@ class TurnFrames : public Frames {
   World& world_;
   Frames& shown_;
   bool wheelWasHeld_;
+  const HqAnchors* hqsBefore_;
+  HqAnchors hqs_;
   int64_t frames_ = 0;    // frames ended so far, shown or passed over
   bool passOn_ = true;    // the decision for the frame being composed (and for Pause)
   bool composing_ = false;  // a frame started with kHidden has not ended yet

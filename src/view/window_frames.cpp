@@ -5,7 +5,7 @@
 namespace pf {
 
 BoardFacts WindowFrames::DrawBoard(BoardVariant variant) {
-  const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, platform_));
+  const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, platform_), HqAnchorsInUse());
   ComposeBoard(world_, facts, variant, pictures_, platform_.Screen(), plainScans);
   return facts;
 }

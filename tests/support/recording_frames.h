@@ -26,7 +26,7 @@ class RecordingFrames : public Frames {
   explicit RecordingFrames(World& w, StillInput input = StillInput()) : world_(w), input_(input) {}
 
   BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) override {
-    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_));
+    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_), HqAnchorsInUse());
     Record(Frame::kBoard, variant, extras, end);
     return facts;
   }
