@@ -11,6 +11,8 @@ constexpr int kBoardLastRow = kBoardBottom;  // 565
 constexpr int kBackwardFirstRow = 540;
 
 bool AnyUnit(int32_t code) { return code > 0; }
+// The editor steps through the units of both sides.
+bool IsEditorUnitCode(int32_t code) { return code >= 1 && code <= 199; }
 
 struct ScanHit {
   bool found = false;
@@ -101,6 +103,8 @@ void PickNextFriendly(World& w) { KeyboardPick(w, true, IsFriendlyCode); }
 void PickPreviousFriendly(World& w) { KeyboardPick(w, false, IsFriendlyCode); }
 void PickNextEnemy(World& w) { KeyboardPick(w, true, IsEnemyCode); }
 void PickPreviousEnemy(World& w) { KeyboardPick(w, false, IsEnemyCode); }
+void PickNextUnit(World& w) { KeyboardPick(w, true, IsEditorUnitCode); }
+void PickPreviousUnit(World& w) { KeyboardPick(w, false, IsEditorUnitCode); }
 
 void ExamineSelectedTerrain(World& w) {
   w.SelTem = 0;

@@ -20,6 +20,9 @@ void PickNextFriendly(World& w);      // into PickX/PickY/PickCode
 void PickPreviousFriendly(World& w);  // backwards, rows 540..0
 void PickNextEnemy(World& w);
 void PickPreviousEnemy(World& w);
+// The editor's scans: a unit of either side (codes 1..199).
+void PickNextUnit(World& w);
+void PickPreviousUnit(World& w);  // backwards, rows 540..0
 
 // Looks at the terrain in the 39x39 box around the selected counter's centre: the
 // terrain effect modifier (SelTem), bonus ground (SelHqBonus) and penalty ground
