@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "board/selection.h"
+#include "combat/random_battle.h"
+#include "editor/editor.h"
 #include "shell/saved_game.h"
 #include "board/score.h"
 #include "shell/control_bar.h"
@@ -175,7 +177,7 @@ void BattleFrame(Game& g) {
     ClearAttackLog(w);
   }
   w.ActiveHqRadius = w.HqRadius;
-  p.KeyPresses(KeyLetter('E'));  // the scenario editor opens here once it exists
+  if (p.KeyPresses(KeyLetter('E'))) EditBattle(w, g.frames);
   if (p.KeyPresses(KeyLetter('Z'))) {
     w.WindowedMode ^= 1;
     p.SwitchScreenMode(w.WindowedMode == 1);
@@ -200,9 +202,7 @@ void BattleFrame(Game& g) {
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kSave))) SaveGame(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kLoad))) LoadGame(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBack(w);
-  if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) {
-    // The random battle joins here.
-  }
+  if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) GenerateRandomBattle(w);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kEndTurn))) EndTurn(g);
 
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
