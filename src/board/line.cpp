@@ -2,28 +2,36 @@
 
 namespace pf {
 
-void CheckLineOfSight(World& w) {
-  w.LosBlocked = 0;
-  w.LineX1 = w.TargetX + 13;
-  w.LineY1 = w.TargetY + 13;
-  w.LineX2 = w.SelX + 13;
-  w.LineY2 = w.SelY + 13;
-  StepLine(w.LineX1, w.LineY1, w.LineX2, w.LineY2, [&](int32_t x, int32_t y) {
-    if (w.TerrainLayer.get(x, y) > 399) w.LosBlocked = 1;
+Sight TraceSight(const Layer& terrain, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  Sight sight;
+  sight.ends = {x1, y1, x2, y2};
+  LineEnds& e = sight.ends;
+  StepLine(e.x1, e.y1, e.x2, e.y2, [&](int32_t x, int32_t y) {
+    if (IsSightBlock(terrain.get(x, y))) sight.blocked = true;
   });
+  return sight;
 }
 
-void TracePath(World& w) {
+void CheckLineOfSight(World& w) {
+  const Sight sight = TraceSight(w.TerrainLayer, w.TargetX + 13, w.TargetY + 13, w.SelX + 13, w.SelY + 13);
+  w.LosBlocked = sight.blocked ? 1 : 0;
+  w.LineX1 = sight.ends.x1;
+  w.LineY1 = sight.ends.y1;
+  w.LineX2 = sight.ends.x2;
+  w.LineY2 = sight.ends.y2;
+}
+
+void TracePath(World& w, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
   w.LineX1 = w.LineY1 = w.LineX2 = w.LineY2 = 0;
   for (int row = 0; row <= 802; ++row)
     for (int col = 0; col <= 3; ++col) w.LinePoints[row][col] = 900;
-  if (w.SelX == w.TargetX && w.SelY == w.TargetY) return;
+  if (fromX == toX && fromY == toY) return;
   w.LineReversed = 0;
   w.LinePointCount = 0;
-  w.LineX1 = w.SelX;
-  w.LineY1 = w.SelY;
-  w.LineX2 = w.TargetX;
-  w.LineY2 = w.TargetY;
+  w.LineX1 = fromX;
+  w.LineY1 = fromY;
+  w.LineX2 = toX;
+  w.LineY2 = toY;
   const bool swapped = StepLine(w.LineX1, w.LineY1, w.LineX2, w.LineY2, [&](int32_t x, int32_t y) {
     // Anchors lie on the layer, so a path never has more rows than the table holds;
     // the guard only keeps a corrupt selection from writing past it.

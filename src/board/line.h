@@ -40,13 +40,28 @@ bool StepLine(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2, Visit&& visit)
   return swapped;
 }
 
+// The end points of a traced line, after the stepping rule's swap.
+struct LineEnds {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Whether two points see each other over the terrain: true when a traced pixel, the end
+// points included, carries a sight-blocking code. Every pixel is visited.
+struct Sight {
+  bool blocked = false;
+  LineEnds ends;
+};
+Sight TraceSight(const Layer& terrain, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 // Whether the target (TargetX, TargetY) and the selected unit see each other: traces
-// between the two counter centres and sets LosBlocked when any traced pixel, the end
-// points included, carries a sight-blocking terrain code (above 399).
+// from the target's centre to the selected unit's centre, sets LosBlocked and leaves the
+// end points in LineX1..LineY2.
 void CheckLineOfSight(World& w);
 
-// Lays out the straight path from the selected unit's anchor to (TargetX, TargetY) in
-// LinePoints, LinePointCount and LineReversed. Equal end points write nothing.
-void TracePath(World& w);
+// Lays out the straight path from one anchor to another in LinePoints, LinePointCount and
+// LineReversed, the end points in LineX1..LineY2. Equal end points write no point.
+void TracePath(World& w, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+// The path from the selected unit's anchor to (TargetX, TargetY).
+inline void TracePath(World& w) { TracePath(w, w.SelX, w.SelY, w.TargetX, w.TargetY); }
 
 }  // namespace pf

@@ -4,26 +4,61 @@
 
 namespace pf {
 
-void CountForces(World& w) {
-  w.FriendlyUnits = w.FriendlyStrength = w.FriendlyArmoredUnits = w.FriendlyArmor = 0;
-  w.FriendlyAntiArmorUnits = w.FriendlyAntiArmor = 0;
-  w.EnemyUnits = w.EnemyStrength = w.EnemyArmoredUnits = w.EnemyArmor = 0;
-  w.EnemyAntiArmorUnits = w.EnemyAntiArmor = 0;
-  w.BalanceTotal = w.FriendlyTotal = w.EnemyTotal = w.Score = 0;
+namespace {
+
+using TotalsFields = int32_t World::*[6];
+constexpr TotalsFields kFields[2][2] = {
+    {{&World::FriendlyUnits, &World::FriendlyStrength, &World::FriendlyArmoredUnits, &World::FriendlyArmor,
+      &World::FriendlyAntiArmorUnits, &World::FriendlyAntiArmor},
+     {&World::FriendlyUnitsLast, &World::FriendlyStrengthLast, &World::FriendlyArmoredUnitsLast,
+      &World::FriendlyArmorLast, &World::FriendlyAntiArmorUnitsLast, &World::FriendlyAntiArmorLast}},
+    {{&World::EnemyUnits, &World::EnemyStrength, &World::EnemyArmoredUnits, &World::EnemyArmor,
+      &World::EnemyAntiArmorUnits, &World::EnemyAntiArmor},
+     {&World::EnemyUnitsLast, &World::EnemyStrengthLast, &World::EnemyArmoredUnitsLast, &World::EnemyArmorLast,
+      &World::EnemyAntiArmorUnitsLast, &World::EnemyAntiArmorLast}},
+};
+
+const TotalsFields& FieldsOf(Side side, When when) {
+  return kFields[side == Side::kEnemy ? 1 : 0][when == When::kLastTurn ? 1 : 0];
+}
+
+}  // namespace
+
+ForceTotals GetTotals(const World& w, Side side, When when) {
+  const TotalsFields& f = FieldsOf(side, when);
+  return {w.*f[0], w.*f[1], w.*f[2], w.*f[3], w.*f[4], w.*f[5]};
+}
+
+void SetTotals(World& w, Side side, When when, const ForceTotals& t) {
+  const TotalsFields& f = FieldsOf(side, when);
+  w.*f[0] = t.Units, w.*f[1] = t.Strength, w.*f[2] = t.ArmoredUnits;
+  w.*f[3] = t.Armor, w.*f[4] = t.AntiArmorUnits, w.*f[5] = t.AntiArmor;
+}
+
+ForceTotals CountSide(const World& w, Side side) {
+  ForceTotals t;
   auto add = [](int32_t& total, int64_t v) { total = Wrap32(total + v); };
   for (int x = 0; x <= 797; ++x)
     for (int y = 0; y <= 563; ++y) {
       const int32_t code = w.UnitCodeLayer.at(x, y);
+      // The report counts friendly codes as 1..88: the same as 1..98 for every code in play.
       const bool friendly = code >= 1 && code <= 88;
-      if (!friendly && code < 100) continue;
+      if (side == Side::kFriendly ? !friendly : code < 100) continue;
       const int32_t armor = w.ArmorLayer.at(x, y), antiArmor = w.AntiArmorLayer.at(x, y);
-      add(friendly ? w.FriendlyUnits : w.EnemyUnits, 1);
-      add(friendly ? w.FriendlyStrength : w.EnemyStrength, w.StrengthLayer.at(x, y));
-      add(friendly ? w.FriendlyArmor : w.EnemyArmor, armor);
-      if (armor >= 1) add(friendly ? w.FriendlyArmoredUnits : w.EnemyArmoredUnits, 1);
-      if (antiArmor >= 1) add(friendly ? w.FriendlyAntiArmorUnits : w.EnemyAntiArmorUnits, 1);
-      add(friendly ? w.FriendlyAntiArmor : w.EnemyAntiArmor, antiArmor);
+      add(t.Units, 1);
+      add(t.Strength, w.StrengthLayer.at(x, y));
+      add(t.Armor, armor);
+      if (armor >= 1) add(t.ArmoredUnits, 1);
+      if (antiArmor >= 1) add(t.AntiArmorUnits, 1);
+      add(t.AntiArmor, antiArmor);
     }
+  return t;
+}
+
+void CountForces(World& w) {
+  SetTotals(w, Side::kFriendly, When::kNow, CountSide(w, Side::kFriendly));
+  SetTotals(w, Side::kEnemy, When::kNow, CountSide(w, Side::kEnemy));
+  w.BalanceTotal = w.FriendlyTotal = w.EnemyTotal = w.Score = 0;
 }
 
 namespace {

@@ -10,157 +10,166 @@ constexpr int kBoardLastRow = kBoardBottom;  // 565
 // Backward scans start their columns at this row, so counters anchored lower are not met.
 constexpr int kBackwardFirstRow = 540;
 
-bool AnyUnit(int32_t code) { return code > 0; }
+bool InClass(int32_t code, UnitClass c) {
+  switch (c) {
+    case UnitClass::kAny: return code > 0;
+    case UnitClass::kFriendly: return IsFriendlyCode(code);
+    case UnitClass::kEnemy: return IsEnemyCode(code);
+  }
+  return false;
+}
 
-struct ScanHit {
-  bool found = false;
-  int x = 0, y = 0;
-  int32_t code = 0;
-};
-
-// Visits the board from the start anchor on: the first counter of the class met after
-// the start anchor has been passed is the hit.
-template <class InClass>
-ScanHit CycleScan(World& w, int startX, int startY, bool forward, InClass inClass) {
-  w.PrevPickX = startX;
-  w.PrevPickY = startY;
-  w.PickBeforePrev = 1;
-  ScanHit hit;
-  auto visit = [&](int x, int y) {
-    const int32_t code = w.UnitCodeLayer.at(x, y);
-    if (w.PickBeforePrev == 0 && code != 0 && inClass(code)) {
-      hit = {true, x, y, code};
-      return true;
-    }
-    if (x == w.PrevPickX && y == w.PrevPickY) w.PickBeforePrev = 0;
-    return false;
-  };
+template <class Visit>
+bool ScanBoard(bool forward, Visit visit) {
   if (forward) {
     for (int x = 0; x < kLayerWidth; ++x)
       for (int y = 0; y <= kBoardLastRow; ++y)
-        if (visit(x, y)) return hit;
+        if (visit(x, y)) return true;
   } else {
     for (int x = kLayerWidth - 1; x >= 0; --x)
       for (int y = kBackwardFirstRow; y >= 0; --y)
-        if (visit(x, y)) return hit;
+        if (visit(x, y)) return true;
   }
+  return false;
+}
+
+// Runs a cycling scan and keeps its state where the game keeps it.
+CycleHit ScanFrom(World& w, int startX, int startY, bool forward, UnitClass unitClass) {
+  const CycleHit hit = CycleScan(w.UnitCodeLayer, startX, startY, forward, unitClass);
+  w.PrevPickX = startX;
+  w.PrevPickY = startY;
+  w.PickBeforePrev = hit.passedStart ? 0 : 1;
   return hit;
 }
 
-template <class InClass>
-void KeyboardPick(World& w, bool forward, InClass inClass) {
-  const int startX = w.PickX, startY = w.PickY;
-  w.PickX = w.PickY = w.PickCode = 0;
-  const ScanHit hit = CycleScan(w, startX, startY, forward, inClass);
-  if (hit.found) {
-    w.PickX = hit.x;
-    w.PickY = hit.y;
-    w.PickCode = hit.code;
-  }
+void KeyboardPick(World& w, bool forward, UnitClass unitClass) {
+  const CycleHit hit = ScanFrom(w, w.PickX, w.PickY, forward, unitClass);
+  w.PickX = hit.unit.x;
+  w.PickY = hit.unit.y;
+  w.PickCode = hit.unit.code;
 }
 
 }  // namespace
 
-void PickUnitAtPointer(World& w, int px, int py) {
-  w.CpuHits = w.SelX = w.SelY = w.SelCode = w.SelHqBonus = 0;
+CycleHit CycleScan(const Layer& codes, int startX, int startY, bool forward, UnitClass unitClass) {
+  CycleHit hit;
+  ScanBoard(forward, [&](int x, int y) {
+    const int32_t code = codes.at(x, y);
+    if (hit.passedStart && code != 0 && InClass(code, unitClass)) {
+      hit.unit = {x, y, code};
+      return true;
+    }
+    if (x == startX && y == startY) hit.passedStart = true;
+    return false;
+  });
+  return hit;
+}
+
+UnitAt UnitUnderPointer(const Layer& codes, int px, int py) {
+  UnitAt unit;
   // Only anchors with x < px < x+25 and y < py < y+25 can hold the point.
   const int x0 = std::max(0, px - 24), x1 = std::min(kLayerWidth - 1, px - 1);
   const int y0 = std::max(0, py - 24), y1 = std::min(kLayerHeight - 1, py - 1);
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y)
-      if (const int32_t code = w.UnitCodeLayer.at(x, y); code > 0) {
-        w.SelX = x;
-        w.SelY = y;
-        w.SelCode = code;
-      }
+      if (const int32_t code = codes.at(x, y); code > 0) unit = {x, y, code};
+  return unit;
 }
 
-void PickTargetAtPointer(World& w, int px, int py) {
-  w.TargetX = w.TargetY = w.TargetCode = 0;
+UnitAt TargetUnderPointer(const Layer& codes, int px, int py) {
+  UnitAt unit;
   // Anchors with x <= px <= x+24; the window never reaches row or column 0.
   const int x0 = std::max(1, px - 24), x1 = std::min(kLayerWidth - 1, px);
   const int y0 = std::max(1, py - 24), y1 = std::min(kLayerHeight - 1, py);
   for (int x = x0; x <= x1; ++x)
     for (int y = y0; y <= y1; ++y)
-      if (const int32_t code = w.UnitCodeLayer.at(x, y); code > 100) {
-        w.TargetX = x;
-        w.TargetY = y;
-        w.TargetCode = code;
-      }
+      if (const int32_t code = codes.at(x, y); code > 100) unit = {x, y, code};
+  return unit;
+}
+
+void PickUnitAtPointer(World& w, int px, int py) {
+  w.CpuHits = w.SelHqBonus = 0;
+  SelectAnchor(w, UnitUnderPointer(w.UnitCodeLayer, px, py));
+}
+
+void PickTargetAtPointer(World& w, int px, int py) {
+  const UnitAt target = TargetUnderPointer(w.UnitCodeLayer, px, py);
+  w.TargetX = target.x;
+  w.TargetY = target.y;
+  w.TargetCode = target.code;
 }
 
 void SelectNextUnit(World& w) {
   w.SelHqBonus = 0;
-  const ScanHit hit = CycleScan(w, w.SelX, w.SelY, true, AnyUnit);
-  w.SelX = hit.x;
-  w.SelY = hit.y;
-  w.SelCode = hit.code;
+  SelectAnchor(w, ScanFrom(w, w.SelX, w.SelY, true, UnitClass::kAny).unit);
 }
 
-void PickNextFriendly(World& w) { KeyboardPick(w, true, IsFriendlyCode); }
-void PickPreviousFriendly(World& w) { KeyboardPick(w, false, IsFriendlyCode); }
-void PickNextEnemy(World& w) { KeyboardPick(w, true, IsEnemyCode); }
-void PickPreviousEnemy(World& w) { KeyboardPick(w, false, IsEnemyCode); }
+void PickNextFriendly(World& w) { KeyboardPick(w, true, UnitClass::kFriendly); }
+void PickPreviousFriendly(World& w) { KeyboardPick(w, false, UnitClass::kFriendly); }
+void PickNextEnemy(World& w) { KeyboardPick(w, true, UnitClass::kEnemy); }
+void PickPreviousEnemy(World& w) { KeyboardPick(w, false, UnitClass::kEnemy); }
 
-void ExamineSelectedTerrain(World& w) {
-  w.SelTem = 0;
-  const int64_t cx = int64_t{w.SelX} + 13, cy = int64_t{w.SelY} + 13;
+TerrainAround LookAtTerrain(const Layer& terrain, int anchorX, int anchorY) {
+  TerrainAround found;
+  const int64_t cx = int64_t{anchorX} + 13, cy = int64_t{anchorY} + 13;
   const int x0 = static_cast<int>(std::max<int64_t>(0, cx - 19));
   const int x1 = static_cast<int>(std::min<int64_t>(kLayerWidth - 1, cx + 19));
   const int y0 = static_cast<int>(std::max<int64_t>(0, cy - 19));
   const int y1 = static_cast<int>(std::min<int64_t>(kBoardLastRow, cy + 19));
-  for (int x = x0; x <= x1; ++x)
+  for (int x = x0; x <= x1; ++x) {
+    const int32_t* column = terrain.Column(x);
     for (int y = y0; y <= y1; ++y) {
-      switch (w.TerrainLayer.at(x, y)) {
-        case 201: w.SelTem = 0; break;
-        case 202: w.SelTem = 1; break;
-        case 203: w.SelTem = 2; break;
-        case 206: w.SelTem = -1; break;
-        case 207: w.SelTem = -2; break;
-        case 205: w.SelHqBonus = w.HqBonus; break;
-        case 209: w.SelTerrainPenalty = w.HqBonus; break;
-        default: break;
-      }
+      const int32_t code = column[y];
+      if (TemOfCode(code, &found.tem)) continue;
+      if (code == kBonusGround) found.bonusGround = true;
+      if (code == kPenaltyGround) found.penaltyGround = true;
     }
+  }
+  return found;
+}
+
+void ExamineSelectedTerrain(World& w) {
+  const TerrainAround found = LookAtTerrain(w.TerrainLayer, w.SelX, w.SelY);
+  w.SelTem = found.tem;
+  if (found.bonusGround) w.SelHqBonus = w.HqBonus;
+  if (found.penaltyGround) w.SelTerrainPenalty = w.HqBonus;
   w.SelTerrainKnown = 1;
 }
 
+bool HqInRange(const Layer& codes, int x, int y, int32_t radius) {
+  // Only anchors strictly inside the radius box around the anchor can count.
+  const int64_t r = radius;
+  const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{x} - r + 1, 0, kLayerWidth));
+  const int x1 = static_cast<int>(std::clamp<int64_t>(int64_t{x} + r - 1, -1, kLayerWidth - 1));
+  const int y0 = static_cast<int>(std::clamp<int64_t>(int64_t{y} - r + 1, 0, kBoardLastRow + 1));
+  const int y1 = static_cast<int>(std::clamp<int64_t>(int64_t{y} + r - 1, -1, kBoardLastRow));
+  for (int cx = x0; cx <= x1; ++cx) {
+    const int32_t* column = codes.Column(cx);
+    for (int cy = y0; cy <= y1; ++cy)
+      if (column[cy] == kHqCode) return true;
+  }
+  return false;
+}
+
 void CheckHqInRange(World& w) {
-  if (w.SelCode == 1) {
+  if (w.SelCode == kHqCode) {
     w.SelHqBonus = 0;
     return;
   }
-  // Only anchors strictly inside the radius box around the selected anchor can count.
-  const int64_t r = w.ActiveHqRadius;
-  const int x0 = static_cast<int>(std::clamp<int64_t>(int64_t{w.SelX} - r + 1, 0, kLayerWidth));
-  const int x1 = static_cast<int>(std::clamp<int64_t>(int64_t{w.SelX} + r - 1, -1, kLayerWidth - 1));
-  const int y0 = static_cast<int>(std::clamp<int64_t>(int64_t{w.SelY} - r + 1, 0, kBoardLastRow + 1));
-  const int y1 = static_cast<int>(std::clamp<int64_t>(int64_t{w.SelY} + r - 1, -1, kBoardLastRow));
-  for (int x = x0; x <= x1; ++x) {
-    const int32_t* codes = w.UnitCodeLayer.Column(x);
-    for (int y = y0; y <= y1; ++y)
-      if (codes[y] == 1) {
-        w.SelHqBonus = w.HqBonus;
-        return;
-      }
-  }
+  if (HqInRange(w.UnitCodeLayer, w.SelX, w.SelY, w.ActiveHqRadius)) w.SelHqBonus = w.HqBonus;
 }
 
 void ApplyMoveModifiers(World& w) {
   if (w.SelCode < 2 || w.SelCode > 98 || !Layer::Inside(w.SelX, w.SelY)) return;
   int32_t& moveLeft = w.MoveLeftLayer.at(w.SelX, w.SelY);
   int32_t& status = w.StatusLayer.at(w.SelX, w.SelY);
-  if (w.SelHqBonus > 0 && status == 0) {
+  if (w.SelHqBonus > 0 && (status == kStatusFresh || status == kStatusPenalty)) {
     moveLeft = Wrap32(int64_t{moveLeft} + w.SelHqBonus);
-    status = 2;
+    status = kStatusBonus;
   }
-  if (w.SelHqBonus > 0 && status == 3) {
-    moveLeft = Wrap32(int64_t{moveLeft} + w.SelHqBonus);
-    status = 2;
-  }
-  if (w.SelTerrainPenalty > 0 && status == 0) {
+  if (w.SelTerrainPenalty > 0 && status == kStatusFresh) {
     moveLeft = Wrap32(int64_t{moveLeft} - w.SelTerrainPenalty);
-    status = 3;
+    status = kStatusPenalty;
     w.SelTerrainPenalty = 0;
   }
 }

@@ -3,31 +3,69 @@
 
 namespace pf {
 
-// Selects the counter under the pointer: the last anchor in scan order whose 25-pixel
-// square strictly contains the point; nothing when there is none. Clears CpuHits and the
-// HQ bonus.
-void PickUnitAtPointer(World& w, int px, int py);
+// A unit found on the board by its anchor; code 0 means none.
+struct UnitAt {
+  int32_t x = 0, y = 0, code = 0;
+  bool found() const { return code != 0; }
+};
 
-// Sets the attack target: the last computer counter (code above 100) in scan order whose
-// square, first row and column included, contains the point. Anchors in row or column 0
-// are never picked.
+// This unit becomes the selection.
+inline void SelectAnchor(World& w, const UnitAt& unit) {
+  w.SelX = unit.x;
+  w.SelY = unit.y;
+  w.SelCode = unit.code;
+}
+
+// The counter under a point: the last anchor in scan order whose 25-pixel square strictly
+// contains the point.
+UnitAt UnitUnderPointer(const Layer& codes, int px, int py);
+// The attack target under a point: the last computer counter (code above 100) in scan
+// order whose square, first row and column included, contains the point. Anchors in row
+// or column 0 are never found.
+UnitAt TargetUnderPointer(const Layer& codes, int px, int py);
+
+// The cycling scans visit the board from a start anchor onwards (backwards from row 540
+// down) and take the first counter of a class met after the start anchor, without
+// wrapping around. passedStart tells whether the start anchor was met at all.
+enum class UnitClass { kAny, kFriendly, kEnemy };
+struct CycleHit {
+  UnitAt unit;
+  bool passedStart = false;
+};
+CycleHit CycleScan(const Layer& codes, int startX, int startY, bool forward, UnitClass unitClass);
+
+// Selects the counter under the pointer (nothing when there is none). Clears CpuHits and
+// the HQ bonus.
+void PickUnitAtPointer(World& w, int px, int py);
+// Sets the attack target (TargetX/Y/Code) from the point.
 void PickTargetAtPointer(World& w, int px, int py);
 
-// The cycling scans. Each visits the board from a start anchor onwards and takes the
-// first counter of its class after it, without wrapping around.
+// The cycling scans as the game runs them, keeping their state in PrevPickX, PrevPickY and
+// PickBeforePrev.
 void SelectNextUnit(World& w);        // any side, from the selection; clears it after the last
-void PickNextFriendly(World& w);      // into PickX/PickY/PickCode
+void PickNextFriendly(World& w);      // from PickX/PickY into PickX/PickY/PickCode
 void PickPreviousFriendly(World& w);  // backwards, rows 540..0
 void PickNextEnemy(World& w);
 void PickPreviousEnemy(World& w);
 
-// Looks at the terrain in the 39x39 box around the selected counter's centre: the
-// terrain effect modifier (SelTem), bonus ground (SelHqBonus) and penalty ground
-// (SelTerrainPenalty). Marks the terrain as known.
+// What the terrain in the 39x39 box around a counter's centre says: the terrain effect
+// modifier of the last modifier code in scan order, and whether bonus or penalty ground
+// lies in it.
+struct TerrainAround {
+  int32_t tem = 0;
+  bool bonusGround = false;
+  bool penaltyGround = false;
+};
+TerrainAround LookAtTerrain(const Layer& terrain, int anchorX, int anchorY);
+
+// Looks at the terrain around the selected counter: SelTem, and the HQ bonus (SelHqBonus)
+// or the penalty (SelTerrainPenalty) where that ground lies. Marks the terrain as known.
 void ExamineSelectedTerrain(World& w);
 
-// Gives the selected unit the HQ bonus when an HQ counter stands within ActiveHqRadius
-// of its anchor. Never takes a bonus away; the HQ itself gets none.
+// Whether an HQ counter is anchored strictly within radius of an anchor, on both axes.
+bool HqInRange(const Layer& codes, int x, int y, int32_t radius);
+// Gives the selected unit the HQ bonus when an HQ stands within ActiveHqRadius of it.
+// Never takes a bonus away; the HQ itself gets none.
 void CheckHqInRange(World& w);
 
 // Adds the HQ bonus to the selected friendly unit's movement once per turn, or takes the

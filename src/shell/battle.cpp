@@ -84,11 +84,7 @@ void ArrowKey(World& w, void (*scan)(World&), bool friendlySide) {
   w.PickY = w.SelY;
   w.PickCode = w.SelCode;
   scan(w);
-  if (friendlySide ? IsFriendlyCode(w.PickCode) : IsEnemyCode(w.PickCode)) {
-    w.SelX = w.PickX;
-    w.SelY = w.PickY;
-    w.SelCode = w.PickCode;
-  }
+  if (friendlySide ? IsFriendlyCode(w.PickCode) : IsEnemyCode(w.PickCode)) SelectAnchor(w, {w.PickX, w.PickY, w.PickCode});
   w.SelTerrainKnown = 0;
 }
 
@@ -129,12 +125,9 @@ void TakeBack(World& w) {
     ComputeScore(w);
     if (w.Score == -100) --w.EnemyTopTurns;
     if (w.Score == 100) --w.FriendlyTopTurns;
-    for (int32_t* last :
-         {&w.FriendlyUnitsLast, &w.FriendlyStrengthLast, &w.FriendlyArmoredUnitsLast, &w.FriendlyArmorLast,
-          &w.FriendlyAntiArmorUnitsLast, &w.FriendlyAntiArmorLast, &w.EnemyUnitsLast, &w.EnemyStrengthLast,
-          &w.EnemyArmoredUnitsLast, &w.EnemyArmorLast, &w.EnemyAntiArmorUnitsLast, &w.EnemyAntiArmorLast,
-          &w.ScoreLastTurn})
-      *last = 0;
+    SetTotals(w, Side::kFriendly, When::kLastTurn, ForceTotals{});
+    SetTotals(w, Side::kEnemy, When::kLastTurn, ForceTotals{});
+    w.ScoreLastTurn = 0;
   }
   w.TurnJustEnded = 0;
   w.SelX = w.SelY = w.SelCode = 0;
@@ -149,7 +142,7 @@ void EndTurn(Game& g) {
     for (int y = 0; y < kLayerHeight; ++y) {
       const int32_t code = w.UnitCodeLayer.at(x, y);
       if (code >= 100 || code == 0) w.MoveFullLayer.at(x, y) = 0;
-      if (code >= 1 && code <= 98) w.MoveLeftLayer.at(x, y) = w.MoveFullLayer.at(x, y);
+      if (IsFriendlyCode(code)) w.MoveLeftLayer.at(x, y) = w.MoveFullLayer.at(x, y);
     }
   // The computer's turn joins here once it exists.
   g.platform.ClearKeys();

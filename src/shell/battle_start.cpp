@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/score.h"
 #include "platform/files.h"
 #include "world/catalogue.h"
 #include "shell/game.h"
@@ -75,14 +76,8 @@ void BattleStartSettings(World& w) {
 
   w.TurnJustEnded = w.TurnNumber = w.FriendlyTopTurns = w.EnemyTopTurns = 0;
   w.Score = w.ScoreLastTurn = w.BalanceTotal = w.FriendlyTotal = w.EnemyTotal = 0;
-  for (int32_t* total :
-       {&w.FriendlyUnits, &w.FriendlyStrength, &w.FriendlyArmoredUnits, &w.FriendlyArmor, &w.FriendlyAntiArmorUnits,
-        &w.FriendlyAntiArmor, &w.EnemyUnits, &w.EnemyStrength, &w.EnemyArmoredUnits, &w.EnemyArmor,
-        &w.EnemyAntiArmorUnits, &w.EnemyAntiArmor, &w.FriendlyUnitsLast, &w.FriendlyStrengthLast,
-        &w.FriendlyArmoredUnitsLast, &w.FriendlyArmorLast, &w.FriendlyAntiArmorUnitsLast, &w.FriendlyAntiArmorLast,
-        &w.EnemyUnitsLast, &w.EnemyStrengthLast, &w.EnemyArmoredUnitsLast, &w.EnemyArmorLast,
-        &w.EnemyAntiArmorUnitsLast, &w.EnemyAntiArmorLast})
-    *total = 0;
+  for (const Side side : {Side::kFriendly, Side::kEnemy})
+    for (const When when : {When::kNow, When::kLastTurn}) SetTotals(w, side, when, ForceTotals{});
   w.SelX = w.SelY = w.SelCode = w.PickX = w.PickY = w.PickCode = 0;
   w.TargetX = w.TargetY = w.TargetCode = 0;
   w.SelHqBonus = w.SelTem = w.SelTerrainKnown = w.MoveMode = 0;

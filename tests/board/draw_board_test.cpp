@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/screen_text.h"
+#include "board/frames.h"
 #include "view/board_picture.h"
 #include "platform/headless_platform.h"
 #include "world/catalogue.h"
@@ -288,8 +289,8 @@ uint64_t Fnv(uint64_t h, const uint32_t* words, size_t n) {
   return h;
 }
 
-// The four boards on random battles with a unit selected, the pointer anywhere, the HQ
-// squares on or off and a wheel turn now and then: the digest of every picture and every
+// The four boards on random battles with a unit selected, the pointer anywhere and the HQ
+// squares on or off: the digest of every picture and every
 // world state after it is pinned, so a change in how the board is built cannot change what
 // a player sees or what the rules leave behind.
 TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
@@ -325,8 +326,13 @@ TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
     for (int v = 0; v < 4; ++v) {
       game_.world = *start;
       PointerTo(std::clamp(px, 0, 799), std::clamp(py, 0, 599));
+      auto unseen = std::make_unique<World>(*start);
+      UnseenFrames frames(*unseen, StillInput(platform_.PointerX(), platform_.PointerY(), platform_.PointerWheel()));
       for (int frame = 0; frame < 3; ++frame) {
         DrawBoard(game_, static_cast<BoardVariant>(v));
+        // The same upkeep with no picture leaves the same world behind.
+        frames.Board(static_cast<BoardVariant>(v), {}, FrameEnd::kShow);
+        ASSERT_EQ(StateHash(*unseen), StateHash(game_.world)) << "board " << board << " variant " << v;
         digests[v] = Fnv(digests[v], screen().Data(), kScreenWidth * kScreenHeight);
         const uint64_t state = StateHash(game_.world);
         const uint32_t halves[2] = {static_cast<uint32_t>(state), static_cast<uint32_t>(state >> 32)};
