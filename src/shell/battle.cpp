@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "board/results_pages.h"
 #include "board/score.h"
 #include "board/selection.h"
-#include "player/player_turn.h"
+#include "combat/attack_prompt.h"
+#include "combat/player_move.h"
 #include "shell/battle_report.h"
 #include "shell/control_bar.h"
 #include "shell/game.h"

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "player/player_turn.h"
+#include "board/results_pages.h"
+#include "combat/player_move.h"
 
 namespace pf {
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "../support/recording_sketch.h"
+#include "board/results_pages.h"
 #include "platform/headless_platform.h"
-#include "player/player_turn.h"
 #include "shell/battle.h"
 #include "shell/game.h"
 

@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "board/results_pages.h"
 #include "board/selection.h"
+#include "combat/attack_prompt.h"
 #include "platform/headless_platform.h"
-#include "player/player_turn.h"
 #include "shell/game.h"
 
 namespace pf {

@@ -1,6 +1,13 @@
-#include "player/player_turn.h"
+#include "board/results_pages.h"
+
+#include <array>
 
 namespace pf {
+
+void ClearAttackLog(World& w) {
+  for (auto& row : w.AttackLog)
+    for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
+}
 
 namespace {
 

@@ -1,9 +1,11 @@
+#include "combat/attack_prompt.h"
+
 #include <algorithm>
 #include <array>
 
 #include "board/line.h"
+#include "board/results_pages.h"
 #include "combat/shots.h"
-#include "player/player_turn.h"
 
 namespace pf {
 

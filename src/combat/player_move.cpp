@@ -1,13 +1,10 @@
+#include "combat/player_move.h"
+
 #include "board/line.h"
+#include "board/results_pages.h"
 #include "combat/shots.h"
-#include "player/player_turn.h"
 
 namespace pf {
-
-void ClearAttackLog(World& w) {
-  for (auto& row : w.AttackLog)
-    for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
-}
 
 namespace {
 
