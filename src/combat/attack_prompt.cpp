@@ -116,69 +116,75 @@ void AttackPrompt(World& w, Frames& frames) {
   w.rng.RollRange(in.PointerX(), in.PointerY());  // opening the prompt uses up one draw
   w.PromptX = in.PointerX();
   w.PromptY = in.PointerY();
-  for (;;) {
-    w.PickX = w.PickY = w.PickCode = 0;
-    // The wheel is taken as read before the board looks at it: a turn of the wheel must
-    // not swap the attacker for another unit while the prompt is open.
-    w.LastWheel = in.PointerWheel();
-    frames.Board(BoardVariant::kBattle, {}, FrameEnd::kHidden);  // its upkeep stands, its picture not
-
-    if (in.KeyPresses(kKeyLeft)) StepTarget(w, true, IsTargetCode);
-    if (in.KeyPresses(kKeyRight)) StepTarget(w, false, IsTargetCode);
-    if (in.KeyPresses(kKeyEnter)) StepTarget(w, true, [](int32_t code) { return code > 99; });
-
-    frames.Board(BoardVariant::kBattle, {}, FrameEnd::kHidden);
-    w.PromptChoice = 0;
-    const int32_t attackerCode = w.UnitCodeLayer.get(w.SelX, w.SelY);
-    const int32_t targetCode = w.UnitCodeLayer.get(w.TargetX, w.TargetY);
-    w.TargetTem = TerrainModifierAt(w.TerrainLayer, w.TargetX, w.TargetY);
-    w.SelTerrainKnown = 1;
-    CheckLineOfSight(w);
-    const bool sightBlocked = w.LosBlocked == 1;
-
-    if (in.ButtonHeld(kButtonLeft)) {
-      const int px = in.PointerX(), py = in.PointerY();
-      const int64_t x = w.PromptX, y = w.PromptY;
-      if (StrictlyInside(px, py, x, x + 25, y + 27, y + 52)) w.PromptChoice = 1;  // the tick
-      if (StrictlyInside(px, py, x, x + 25, y, y + 26)) w.PromptChoice = 2;       // the cross
-    }
-    if (w.PromptChoice > 0) {
-      // The click on the tick or cross is used up here: let go of it before the battle
-      // goes on, or the battle would take the same press as a click on the board.
-      in.WaitForRelease(kButtonLeft);
-      in.ClearKeys();
-      if (in.PointerY() > kBoardBottom) {
-        in.WarpPointer(in.PointerX(), kBoardBottom - 1);
-        w.PromptY = kBoardBottom - 1;
-      }
-      return;
-    }
-
-    const int32_t preview = BattleModifier(w, w.SelX, w.SelY, w.TargetX, w.TargetY);
-    frames.Over(
-        [&](Sketch& s) {
-          s.Picture(Pic::BackN, 489, 565);
-          if (IsFriendlyCounter(attackerCode)) s.Counter(attackerCode, 500, 570);
-          if (IsEnemyCounter(targetCode)) s.Counter(targetCode, 550, 570);
-          if (IsTargetCode(w.TargetCode)) {
-            const int tx = w.TargetX, ty = w.TargetY;
-            s.Label("Arm=" + Num(w.ArmorLayer.get(tx, ty)) + " AP=" + Num(w.AntiArmorLayer.get(tx, ty)) +
-                        " TEM=" + Num(w.TargetTem) + " R=" + Num(w.MoveLeftLayer.get(tx, ty)),
-                    580, 570);
-            s.Label("Strength=" + Num(w.StrengthLayer.get(tx, ty)) + " Shk-" + Num(w.ShakenLayer.get(tx, ty)), 580,
-                    582);
-          }
-          s.Picture(Pic::Back, w.PromptX - 2, w.PromptY - 2);
-          if (IsFriendlyCounter(attackerCode)) s.Counter(attackerCode, w.PromptX, w.PromptY);
-          s.Picture(Pic::Cross, w.PromptX, w.PromptY);
-          if (IsEnemyCounter(targetCode)) s.Counter(targetCode, w.PromptX, w.PromptY + 27);
-          s.Picture(Pic::Tick, w.PromptX, w.PromptY + 27);
-          if (sightBlocked) s.Picture(Pic::Eye, w.PromptX + 5, w.PromptY + 37);
-          DrawOdds(s, w.PromptX, w.PromptY, HitChanceText(preview, sightBlocked));
-          s.Label(" BattleMod=" + Num(preview), 225, 582);
-        },
-        FrameEnd::kShowAndPause);
+  while (!AttackPromptFrame(w, frames)) {
   }
+}
+
+bool AttackPromptFrame(World& w, Frames& frames) {
+  Input& in = frames.Keys();
+  w.PickX = w.PickY = w.PickCode = 0;
+  // The wheel is taken as read before the board looks at it: a turn of the wheel must
+  // not swap the attacker for another unit while the prompt is open.
+  w.LastWheel = in.PointerWheel();
+  // A first board whose picture would be cleared unseen: only its upkeep counts.
+  BoardUpkeep(w, BoardVariant::kBattle, BoardPointer{in.PointerX(), in.PointerY(), in.PointerWheel()});
+
+  if (in.KeyPresses(kKeyLeft)) StepTarget(w, true, IsTargetCode);
+  if (in.KeyPresses(kKeyRight)) StepTarget(w, false, IsTargetCode);
+  if (in.KeyPresses(kKeyEnter)) StepTarget(w, true, [](int32_t code) { return code > 99; });
+
+  frames.Board(BoardVariant::kBattle, {}, FrameEnd::kHidden);
+  w.PromptChoice = 0;
+  const int32_t attackerCode = w.UnitCodeLayer.get(w.SelX, w.SelY);
+  const int32_t targetCode = w.UnitCodeLayer.get(w.TargetX, w.TargetY);
+  w.TargetTem = TerrainModifierAt(w.TerrainLayer, w.TargetX, w.TargetY);
+  w.SelTerrainKnown = 1;
+  CheckLineOfSight(w);
+  const bool sightBlocked = w.LosBlocked == 1;
+
+  if (in.ButtonHeld(kButtonLeft)) {
+    const int px = in.PointerX(), py = in.PointerY();
+    const int64_t x = w.PromptX, y = w.PromptY;
+    if (StrictlyInside(px, py, x, x + 25, y + 27, y + 52)) w.PromptChoice = 1;  // the tick
+    if (StrictlyInside(px, py, x, x + 25, y, y + 26)) w.PromptChoice = 2;       // the cross
+  }
+  if (w.PromptChoice > 0) {
+    // The click on the tick or cross is used up here: let go of it before the battle
+    // goes on, or the battle would take the same press as a click on the board.
+    in.WaitForRelease(kButtonLeft);
+    in.ClearKeys();
+    if (in.PointerY() > kBoardBottom) {
+      in.WarpPointer(in.PointerX(), kBoardBottom - 1);
+      w.PromptY = kBoardBottom - 1;
+    }
+    return true;
+  }
+
+  const int32_t preview = BattleModifier(w, w.SelX, w.SelY, w.TargetX, w.TargetY);
+  frames.Over(
+      [&](Sketch& s) {
+        s.Picture(Pic::BackN, 489, 565);
+        if (IsFriendlyCounter(attackerCode)) s.Counter(attackerCode, 500, 570);
+        if (IsEnemyCounter(targetCode)) s.Counter(targetCode, 550, 570);
+        if (IsTargetCode(w.TargetCode)) {
+          const int tx = w.TargetX, ty = w.TargetY;
+          s.Label("Arm=" + Num(w.ArmorLayer.get(tx, ty)) + " AP=" + Num(w.AntiArmorLayer.get(tx, ty)) +
+                      " TEM=" + Num(w.TargetTem) + " R=" + Num(w.MoveLeftLayer.get(tx, ty)),
+                  580, 570);
+          s.Label("Strength=" + Num(w.StrengthLayer.get(tx, ty)) + " Shk-" + Num(w.ShakenLayer.get(tx, ty)), 580,
+                  582);
+        }
+        s.Picture(Pic::Back, w.PromptX - 2, w.PromptY - 2);
+        if (IsFriendlyCounter(attackerCode)) s.Counter(attackerCode, w.PromptX, w.PromptY);
+        s.Picture(Pic::Cross, w.PromptX, w.PromptY);
+        if (IsEnemyCounter(targetCode)) s.Counter(targetCode, w.PromptX, w.PromptY + 27);
+        s.Picture(Pic::Tick, w.PromptX, w.PromptY + 27);
+        if (sightBlocked) s.Picture(Pic::Eye, w.PromptX + 5, w.PromptY + 37);
+        DrawOdds(s, w.PromptX, w.PromptY, HitChanceText(preview, sightBlocked));
+        s.Label(" BattleMod=" + Num(preview), 225, 582);
+      },
+      FrameEnd::kShowAndPause);
+  return false;
 }
 
 void PlayerAttack(World& w, Frames& frames) {

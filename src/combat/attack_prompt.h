@@ -12,6 +12,9 @@ namespace pf {
 void PlayerAttack(World& w, Frames& frames);
 // The pop-up at the pointer; runs until the tick (PromptChoice 1) or the cross (2).
 void AttackPrompt(World& w, Frames& frames);
+// One frame of the open prompt: the keys, the board, the click, the pop-up. True when the
+// tick or the cross has been clicked.
+bool AttackPromptFrame(World& w, Frames& frames);
 // The next enemy counter after (PickX, PickY) in scan order, forwards or backwards, that
 // lies within 35 pixels of both that counter and the prompt; PickX/PickY/PickCode, all 0
 // when there is none.
