@@ -11,9 +11,9 @@ constexpr VariantRules kRules[] = {
                    VariantRules::kAllTexts},
     /* kComputerAttack */ {true, true, false, true, false, false, VariantRules::kReach, VariantRules::kLine,
                            VariantRules::kNoComputerMoveText},
-    /* kFriendlyDice */ {false, false, true, false, true, false, VariantRules::kNoReach, VariantRules::kNoLine,
+    /* kFriendlyDice */ {true, false, true, false, true, false, VariantRules::kNoReach, VariantRules::kNoLine,
                          VariantRules::kNoTexts},
-    /* kComputerDice */ {false, false, true, false, true, false, VariantRules::kWideReach,
+    /* kComputerDice */ {true, false, true, false, true, false, VariantRules::kWideReach,
                          VariantRules::kLineUnlessSpent, VariantRules::kNoTexts},
 };
 

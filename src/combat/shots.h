@@ -12,13 +12,15 @@ namespace pf {
 enum class ShotKind { kPlayerDirect, kPlayerOpportunity, kComputerDirect, kComputerOpportunity };
 
 // The terrain effect modifier (-2..+2) of a counter anchored at (x, y): the last modifier
-// code met, in scan order, in the 39 by 39 box around its centre.
+// code met, in scan order, in the 39 by 39 box around its centre (board rows only).
 int32_t TerrainModifierAt(const Layer& terrain, int x, int y);
 
-// The battle modifier of a shot by the unit anchored at a against the one at d.
-int32_t BattleModifier(const World& w, int ax, int ay, int dx, int dy);
+// The battle modifier of a shot by the unit anchored at a against the one at d, never
+// clamped. When `defenderTem` is given it receives the defender's terrain modifier used.
+int32_t BattleModifier(const World& w, int ax, int ay, int dx, int dy, int32_t* defenderTem = nullptr);
 
-// Rolls the four dice with their 82 frames (21 rolling, 61 holding).
+// Rolls the four dice with their 82 frames (21 rolling, 61 holding): 84 draws, four per
+// rolling frame in the order DieWhite1, DieRed1, DieWhite2, DieRed2.
 void RollDice(World& w, Frames& frames, bool friendlyShooter);
 
 // The part of a shot after the line of sight has been found clear. The attacker is the
@@ -28,7 +30,8 @@ void ResolveAttack(World& w, Frames& frames, ShotKind kind);
 // A computer unit's direct attack: attacker the selection, friendly target TargetX/Y/Code
 // (TargetX = TargetY = 0: no target).
 void ComputerAttack(World& w, Frames& frames);
-// The opportunity shots, called by the opportunity fire scans.
+// The opportunity shots, called by the opportunity fire scans with the shooter selected
+// and the unit that has just moved as the target. Each passes a gate roll first.
 void ComputerOpportunityShot(World& w, Frames& frames);
 void PlayerOpportunityShot(World& w, Frames& frames);
 

@@ -140,7 +140,11 @@ void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, con
 
   // Command texts.
   if (rules.hqTextsAndModifiers) {
-    if (code >= 2 && code <= 98) c.DrawLabel(f.hqBonusBeforeRange > 0 ? "Has HQ" : "!NO-HQ!", 423, 582);
+    if (code >= 2 && code <= 98) {
+      if (f.hqBonusBeforeRange > 0) c.DrawLabel("Has HQ", 423, 582);
+      // A negative bonus (only a hand-made file can give one) is neither.
+      if (f.hqBonusBeforeRange == 0) c.DrawLabel("!NO-HQ!", 423, 582);
+    }
     if (code == kHqCode) c.DrawLabel("CombatHQ", 423, 582);
     if (code >= 100 && code <= 199) c.DrawLabel("CPU-HQ", 423, 582);
   }

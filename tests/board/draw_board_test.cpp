@@ -61,6 +61,7 @@ TEST_F(BoardTest, StatusLinesFollowTheSelectedUnit) {
       {5, 1, 0, 90, 2, 0, "Moved", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "Shaken-2", "!NO-HQ!"},
       {5, 2, 0, 90, 0, 35, "Bonus", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "Has HQ"},
       {5, 3, 0, 90, 0, 0, "NegBonus", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "!NO-HQ!"},
+      {5, 3, 0, 90, 0, -5, "NegBonus", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", ""},
       {1, 0, 0, 90, 0, 0, "Moveable", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "CombatHQ"},
       {14, 1, 0, 90, 0, 0, "Fixed--", "NotFired", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "!NO-HQ!"},
       {103, 0, 0, 90, 0, 0, "Computer", "Computer", "Arm+2 AP=1 TEM=0 R=90", "UnShaken", "CPU-HQ"},
@@ -189,6 +190,7 @@ TEST_F(BoardTest, DiceBoardShowsTheShooterAndNoFrame) {
   Unit(400, 300, 102, 9);
   w().ArmorLayer.at(400, 300) = 3;
   w().ShakenLayer.at(400, 300) = 2;
+  w().TerrainLayer.at(310, 311) = 204;  // an objective under the friendly counter
   Select(300, 300);
   w().AttackerX = 400, w().AttackerY = 300;
   w().FireMode = 1;
@@ -201,8 +203,12 @@ TEST_F(BoardTest, DiceBoardShowsTheShooterAndNoFrame) {
   EXPECT_EQ(TextAt(screen(), 431, 570, 7), "");  // no fire status after the caption
   EXPECT_EQ(w().MoveMode, 0);
   EXPECT_NE(screen().Pixel(300, 300), 0xFFFF00FFu);  // no selection frame
+  EXPECT_EQ(screen().Pixel(308, 308), CounterColour(5));  // the counter covers the objective
+  DrawBoard(game_, BoardVariant::kComputerDice);
+  EXPECT_EQ(screen().Pixel(308, 308), CounterColour(5));
   DrawBoard(game_, BoardVariant::kBattle);
   EXPECT_EQ(screen().Pixel(300, 300), 0xFFFF00FFu);
+  EXPECT_EQ(screen().Pixel(308, 308), 0xFFFFD700u);  // the battle board keeps it on top
   EXPECT_EQ(w().MoveMode, 1);
 }
 
@@ -342,8 +348,8 @@ TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
   }
   EXPECT_EQ(digests[0], 15670212597852792343ull);
   EXPECT_EQ(digests[1], 12422183234838983637ull);
-  EXPECT_EQ(digests[2], 13489798263962850689ull);
-  EXPECT_EQ(digests[3], 11219644400133729210ull);
+  EXPECT_EQ(digests[2], 9799508698011592902ull);
+  EXPECT_EQ(digests[3], 9014345323083208641ull);
 }
 
 }  // namespace
