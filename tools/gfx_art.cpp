@@ -493,6 +493,7 @@ Picture HelpPage() {
              {{"", "ATTACK PROMPT"},
               {"Tick", "fire: a hit costs a strength"},
               {"Cross", "hold fire"},
+              {"42%", "chance of a hit; eye: no sight"},
               {"Left, Right", "next enemy target nearby"},
               {"Enter", "next enemy target nearby"},
               {"", "RESULTS PAGES"},
