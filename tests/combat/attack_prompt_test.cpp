@@ -121,7 +121,7 @@ TEST_F(PromptTest, ThePointerLeavesTheControlBarAfterTheChoice) {
 }
 
 // Left and Right in one frame: Left first, then Right from where Left went.
-TEST_F(PromptTest, LeftThenRightInOneFrame) {
+TEST_F(PromptTest, KeysActOncePerFrameLeftFirst) {
   Start("pointer 250 215\nwait 1\nkey Right\nkey Left\nwait 1\nclick left 260 225");
   Unit(240, 205, 103, 4);
   Unit(245, 230, 104, 4);  // next after the target in scan order, nothing before it
@@ -130,6 +130,13 @@ TEST_F(PromptTest, LeftThenRightInOneFrame) {
   Start("pointer 250 215\nwait 1\nkey Right\nwait 1\nkey Left\nwait 1\nclick left 260 225");
   Unit(240, 205, 103, 4);
   Unit(245, 230, 104, 4);
+  Attack();
+  EXPECT_EQ((std::array{w().TargetX, w().TargetY, w().TargetCode}), (std::array{245, 230, 104}));
+  // Two presses of Left in one frame step once.
+  Start("pointer 250 215\nwait 1\nkey Left 2\nwait 1\nclick left 260 225");
+  Unit(240, 205, 103, 4);
+  Unit(245, 230, 104, 4);
+  Unit(260, 200, 105, 4);
   Attack();
   EXPECT_EQ((std::array{w().TargetX, w().TargetY, w().TargetCode}), (std::array{245, 230, 104}));
 }
