@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "world/codes.h"
 #include "art.h"
 #include "battle_maps.h"
 
@@ -14,9 +15,9 @@ std::string Where(const ScenarioSource& s, int line) { return s.file + ":" + std
 std::string XY(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 std::string CodeMeaning(int32_t code) {
-  if (code >= 300 && code <= 358) return "a wall";
-  if (code >= 359 && code <= 398) return "a barrier";
-  if (code >= 400) return "a sight block";
+  if (IsWall(code)) return "a wall";
+  if (IsBarrier(code)) return "a barrier";
+  if (IsSightBlock(code)) return "a sight block";
   return "marker " + std::to_string(code);
 }
 
@@ -24,8 +25,8 @@ std::string CodeMeaning(int32_t code) {
 bool CheckPlacedMarks(const ScenarioSource& s, const Layer& terrain, std::string* error) {
   for (const Feature& f : s.features) {
     int code = 0;
-    if (f.kind == FeatureKind::kObjective) code = 204;
-    if ((f.kind == FeatureKind::kTown || f.kind == FeatureKind::kVillage) && f.flag) code = 204;
+    if (f.kind == FeatureKind::kObjective) code = kObjective;
+    if ((f.kind == FeatureKind::kTown || f.kind == FeatureKind::kVillage) && f.flag) code = kObjective;
     if (f.kind == FeatureKind::kMark) code = f.code;
     if (code == 0) continue;
     // A town's second point only places its name.
@@ -58,7 +59,7 @@ bool PlaceUnits(const ScenarioSource& s, World& w, std::string* error) {
     for (int x = u.x; x < u.x + 25; ++x)
       for (int y = u.y; y < u.y + 25; ++y) {
         const int32_t t = w.TerrainLayer.at(x, y);
-        if (t >= 300 && t <= 398) {
+        if (IsWall(t) || IsBarrier(t)) {
           *error = where + "its counter lies on " + CodeMeaning(t) + " at " + XY(x, y);
           return false;
         }
@@ -66,7 +67,7 @@ bool PlaceUnits(const ScenarioSource& s, World& w, std::string* error) {
     // A centre on a sight block would neither see nor be seen; walls are tested around it.
     for (int x = u.x + 12; x <= u.x + 14; ++x)
       for (int y = u.y + 12; y <= u.y + 14; ++y)
-        if (w.TerrainLayer.at(x, y) >= 400) {
+        if (IsSightBlock(w.TerrainLayer.at(x, y))) {
           *error = where + "its centre lies on a sight block at " + XY(x, y);
           return false;
         }
@@ -196,7 +197,7 @@ bool CompileScenario(const ScenarioSource& s, World* w, Picture* board, Picture*
   }
   bool objective = false;
   for (int x = 0; x < kLayerWidth && !objective; ++x)
-    for (int y = 0; y <= kBoardBottom && !objective; ++y) objective = w->TerrainLayer.at(x, y) == 204;
+    for (int y = 0; y <= kBoardBottom && !objective; ++y) objective = w->TerrainLayer.at(x, y) == kObjective;
   if (!objective) {
     *error = s.file + ": no objective: write 'objective x,y' or a town or village with 'objective'";
     return false;

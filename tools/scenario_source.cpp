@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "world/codes.h"
 #include "platform/files.h"
 #include "unit_types.h"
 
@@ -373,7 +374,7 @@ bool ParseLine(const std::string& line, const std::vector<Token>& tokens, Scenar
     return s.Fail("unknown statement '" + key + "'");
   }
   if ((f.kind == FeatureKind::kMark || f.kind == FeatureKind::kArea || f.kind == FeatureKind::kLine) &&
-      !((f.code >= 201 && f.code <= 207) || f.code == 209 || f.code >= 300))
+      !((f.code >= kTemZero && f.code <= kTemMinusTwo) || f.code == kPenaltyGround || f.code >= kFirstWall))
     return s.Fail(key + ": terrain code " + std::to_string(f.code) +
                   " means nothing to the game (201..207, 209, walls 300..358, barriers 359..398, sight 400..999)");
   out->features.push_back(std::move(f));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "world/codes.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -50,18 +51,18 @@ const std::string* NameOf(const ScenarioData& d, int32_t code) {
 
 std::string TerrainMeaning(int32_t code) {
   switch (code) {
-    case 201: return "terrain modifier 0";
-    case 202: return "terrain modifier +1";
-    case 203: return "terrain modifier +2";
-    case 204: return "victory objective";
-    case 205: return "bonus ground";
-    case 206: return "terrain modifier -1";
-    case 207: return "terrain modifier -2";
-    case 209: return "penalty ground";
+    case kTemZero: return "terrain modifier 0";
+    case kTemPlusOne: return "terrain modifier +1";
+    case kTemPlusTwo: return "terrain modifier +2";
+    case kObjective: return "victory objective";
+    case kBonusGround: return "bonus ground";
+    case kTemMinusOne: return "terrain modifier -1";
+    case kTemMinusTwo: return "terrain modifier -2";
+    case kPenaltyGround: return "penalty ground";
   }
-  if (code >= 300 && code <= 358) return "wall";
-  if (code >= 359 && code <= 398) return "barrier to the computer's units";
-  if (code >= 400) return "blocks line of sight";
+  if (IsWall(code)) return "wall";
+  if (IsBarrier(code)) return "barrier to the computer's units";
+  if (IsSightBlock(code)) return "blocks line of sight";
   return "no meaning to the game";
 }
 
@@ -109,14 +110,14 @@ constexpr TerrainClass kClasses[] = {
 
 const TerrainClass& ClassOf(int32_t code) {
   switch (code) {
-    case 201: case 202: case 203: case 206: case 207: return kClasses[0];
-    case 204: return kClasses[1];
-    case 205: return kClasses[2];
-    case 209: return kClasses[3];
+    case kTemZero: case kTemPlusOne: case kTemPlusTwo: case kTemMinusOne: case kTemMinusTwo: return kClasses[0];
+    case kObjective: return kClasses[1];
+    case kBonusGround: return kClasses[2];
+    case kPenaltyGround: return kClasses[3];
   }
-  if (code >= 300 && code <= 358) return kClasses[4];
-  if (code >= 359 && code <= 398) return kClasses[5];
-  if (code >= 400) return kClasses[6];
+  if (IsWall(code)) return kClasses[4];
+  if (IsBarrier(code)) return kClasses[5];
+  if (IsSightBlock(code)) return kClasses[6];
   return kClasses[7];
 }
 
@@ -167,7 +168,7 @@ bool RenderScenario(const std::string& folder, const std::string& outPng, const 
       if (!code) continue;
       const uint32_t argb = ClassOf(code).argb;
       canvas.FillRect(x - 1, y - 1, 3, 3, argb);
-      if (code >= 201 && code <= 209) {
+      if (code >= kTemZero && code <= kPenaltyGround) {
         canvas.FillRect(x - 4, y - 4, 9, 1, argb);
         canvas.FillRect(x - 4, y + 4, 9, 1, argb);
         canvas.FillRect(x - 4, y - 4, 1, 9, argb);

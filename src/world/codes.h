@@ -41,6 +41,7 @@ enum TerrainCode : int32_t {
 // The five markers the board draws, 201..205.
 constexpr bool IsDrawnMarker(int32_t code) { return static_cast<uint32_t>(code) - kTemZero <= 4u; }
 constexpr bool IsWall(int32_t code) { return code >= kFirstWall && code <= kLastWall; }
+constexpr bool IsBarrier(int32_t code) { return code >= kFirstBarrier && code <= kLastBarrier; }
 constexpr bool IsSightBlock(int32_t code) { return code >= kFirstSightBlock; }
 // The terrain effect modifier a code gives, for the five modifier codes.
 constexpr bool TemOfCode(int32_t code, int32_t* tem) {
