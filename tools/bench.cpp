@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "combat/attack_prompt.h"
+#include "combat/opportunity_fire.h"
 #include "platform/files.h"
 #include "platform/headless_platform.h"
 #include "shell/battle.h"
@@ -166,6 +167,29 @@ int RunBenchmarks(const std::string& programDir) {
   g.frames.plainScans = false;
   Print("frame", MedianMs(301, frame), reference);
   BenchPromptFrame(g);
+
+  // Opportunity fire: a friendly unit that has just moved into the middle of the
+  // computer's force. The computer's units have all fired already, so no shot is made and
+  // every run does the same work: the scan itself, with all its draws.
+  {
+    int64_t sumX = 0, sumY = 0, enemies = 0;
+    for (int x = 0; x < kLayerWidth; ++x)
+      for (int y = 0; y < kLayerHeight; ++y)
+        if (IsEnemyCode(w.UnitCodeLayer.at(x, y))) {
+          sumX += x, sumY += y, ++enemies;
+          w.FiredLayer.at(x, y) = 1;
+        }
+    const int mx = enemies ? static_cast<int>(sumX / enemies) : 400;
+    const int my = enemies ? static_cast<int>(sumY / enemies) : 280;
+    w.UnitCodeLayer.at(mx, my) = 5;
+    w.StrengthLayer.at(mx, my) = 3;
+    w.MoverX = mx, w.MoverY = my, w.MoverCode = 5;
+    UnseenFrames unseen(w);
+    const double scanReference =
+        MedianMs(21, [&] { OpportunityFireScanReference(w, unseen, Shooters::kComputer); });
+    Print("opportunity_scan", MedianMs(201, [&] { OpportunityFireScan(w, unseen, Shooters::kComputer); }),
+          scanReference);
+  }
   return 0;
 }
 
