@@ -33,8 +33,8 @@ int64_t WalkStart(const World& w) {
 bool WallAhead(const World& w) {
   const int64_t cx = int64_t{w.SelX} + 13, cy = int64_t{w.SelY} + 13;
   auto wall = [&](int64_t x, int64_t y) {
-    return Layer::Inside(static_cast<int>(x), static_cast<int>(y)) && x == static_cast<int>(x) &&
-           y == static_cast<int>(y) && IsWall(w.TerrainLayer.at(static_cast<int>(x), static_cast<int>(y)));
+    return x >= 0 && y >= 0 && x < kLayerWidth && y < kLayerHeight &&
+           IsWall(w.TerrainLayer.at(static_cast<int>(x), static_cast<int>(y)));
   };
   if (w.SelX < w.TargetX && wall(cx + 1, cy)) return true;
   if (w.TargetX < w.SelX && wall(cx - 1, cy)) return true;
@@ -67,9 +67,9 @@ void Walk(World& w, Frames& frames) {
   do {
     const int32_t fromX = w.SelX, fromY = w.SelY;
     if (WallAhead(w)) return;  // a wall stops the unit without using up its move
-    if (!Layer::Inside(w.SelX, w.SelY)) return;
-    if (w.MoveLeftLayer.at(w.SelX, w.SelY) < 1) {
-      w.StatusLayer.at(w.SelX, w.SelY) = kStatusMoved;
+    // (Movement left on the layer also means the anchor lies on it.)
+    if (w.MoveLeftLayer.get(w.SelX, w.SelY) < 1) {
+      w.StatusLayer.set(w.SelX, w.SelY, kStatusMoved);
       return;
     }
     const int64_t next = index >= 0 ? index + direction : -1;
