@@ -506,6 +506,7 @@ Picture HelpPage() {
               {"Left click", "paint a marker or place a unit"},
               {"Right click", "paint -1, -2 or penalty ground"},
               {"Two clicks", "wall, barrier or sight line"},
+              {"Drag", "left: sight brush; right: erase"},
               {"Left, Right", "select a unit"},
               {"Space", "delete the selected unit"},
               {"Enter", "name the selected unit's kind"},

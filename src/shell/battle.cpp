@@ -8,6 +8,8 @@
 #include "board/selection.h"
 #include "combat/attack_prompt.h"
 #include "combat/player_move.h"
+#include "combat/random_battle.h"
+#include "editor/editor.h"
 #include "shell/battle_report.h"
 #include "shell/control_bar.h"
 #include "shell/game.h"
@@ -174,7 +176,7 @@ void BattleFrame(Game& g) {
     ClearAttackLog(w);
   }
   w.ActiveHqRadius = w.HqRadius;
-  p.KeyPresses(KeyLetter('E'));  // the scenario editor opens here once it exists
+  if (p.KeyPresses(KeyLetter('E'))) EditBattle(w, g.frames);
   if (p.KeyPresses(KeyLetter('Z'))) {
     w.WindowedMode ^= 1;
     p.SwitchScreenMode(w.WindowedMode == 1);
@@ -199,9 +201,7 @@ void BattleFrame(Game& g) {
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kSave))) SaveGame(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kLoad))) LoadGame(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBack(w);
-  if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) {
-    // The random battle joins here.
-  }
+  if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) GenerateRandomBattle(w);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kEndTurn))) EndTurn(g);
 
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
