@@ -150,12 +150,12 @@ TEST(ResultsPages, ALineShowsTheShotItsRowHolds) {
   EXPECT_EQ(s.LabelsAt(0, 31), (std::vector<std::string>{std::string(99, '-'), std::string(99, '-')}));
   // The picked shot of this page is row 18, drawn last.
   ASSERT_FALSE(s.items.empty());
-  EXPECT_EQ(s.items.back(), (RecordingSketch::Item{RecordingSketch::Item::kSegment, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(s.items.back(), (RecordingSketch::Item{RecordingSketch::Item::kSegment, 0, 0, 0, 0, 0, {}}));
 
   w->ResultsPickRow = 0;
   RecordingSketch again;
   DrawResultsPage(*w, again, 2);
-  EXPECT_EQ(again.items.back(), (RecordingSketch::Item{RecordingSketch::Item::kSegment, 0, 250, 260, 200, 210}));
+  EXPECT_EQ(again.items.back(), (RecordingSketch::Item{RecordingSketch::Item::kSegment, 0, 250, 260, 200, 210, {}}));
 }
 
 TEST(ResultsPages, BannersNameTheirRows) {

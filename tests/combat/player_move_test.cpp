@@ -78,7 +78,9 @@ TEST(MoveSelectedUnit, StopsWhereItsRulesSay) {
                 (std::array{4, 1, 2, 1, 100}));
       EXPECT_EQ(w->MoveLeftLayer.at(c.endX, c.endY), c.endMoveLeft);
       EXPECT_EQ(w->StatusLayer.at(c.endX, c.endY), c.endStatus);
-      if (c.blockerX) EXPECT_EQ(w->UnitCodeLayer.at(c.blockerX, c.blockerY), 3);
+      if (c.blockerX) {
+        EXPECT_EQ(w->UnitCodeLayer.at(c.blockerX, c.blockerY), 3);
+      }
       EXPECT_EQ(frames.Shown(), showSteps ? c.framesWithSteps : 0);
       // The snapshot holds the board from before the move.
       EXPECT_EQ(w->UnitCodeBackup.at(c.fromX, c.fromY), 5);

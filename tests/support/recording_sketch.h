@@ -16,12 +16,12 @@ class RecordingSketch : public Sketch {
     std::string text;
     bool operator==(const Item&) const = default;
   };
-  void Picture(Pic pic, int x, int y) override { items.push_back({Item::kPicture, static_cast<int>(pic), x, y}); }
-  void Counter(int32_t code, int x, int y) override { items.push_back({Item::kCounter, code, x, y}); }
+  void Picture(Pic pic, int x, int y) override { items.push_back({Item::kPicture, static_cast<int>(pic), x, y, 0, 0, {}}); }
+  void Counter(int32_t code, int x, int y) override { items.push_back({Item::kCounter, code, x, y, 0, 0, {}}); }
   void Label(std::string_view text, int x, int y) override {
     items.push_back({Item::kLabel, 0, x, y, 0, 0, std::string(text)});
   }
-  void Segment(int x1, int y1, int x2, int y2) override { items.push_back({Item::kSegment, 0, x1, y1, x2, y2}); }
+  void Segment(int x1, int y1, int x2, int y2) override { items.push_back({Item::kSegment, 0, x1, y1, x2, y2, {}}); }
 
   // The texts drawn at a point, in order.
   std::vector<std::string> LabelsAt(int x, int y) const {
