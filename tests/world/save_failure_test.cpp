@@ -208,8 +208,10 @@ TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
   for (int run = 0; run < kRuns; ++run) {
     battles.PutOldSaveOnDisk();
     // Two thirds of the kills fall inside the time an unhindered save takes; the rest
-    // later, where a busy machine may still be saving.
-    const auto delay = full * run / (kRuns * 2 / 3);
+    // later, where a busy machine may still be saving. The last few come so late that even
+    // a machine many times busier than when the time was taken has finished the save.
+    const bool late = run >= kRuns - 8;
+    const auto delay = late ? full * 20 + std::chrono::milliseconds(200) : full * run / (kRuns * 2 / 3);
     InChild(save, [&](pid_t pid) {
       const auto until = Clock::now() + delay;
       while (Clock::now() < until) {
