@@ -1,31 +1,52 @@
-# Two entry points: `make play` builds the program folder and starts the game,
-# `make test` builds everything and runs every test. Both install what they need first.
+# Two entry points: `make play` builds the game and starts it, `make test` builds everything
+# and runs every test. Each first installs the Debian packages it needs that are missing.
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
-APT_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev \
-               libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev
+# ON in CI (.ci/run): any compiler warning fails the build.
+WERROR ?= OFF
 
-.PHONY: play test build deps configure
+# What the game needs to build and run.
+PLAY_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
+# What the tests need besides: GoogleTest; an X server without a screen, a way to drive it
+# and to take screenshots, for the test of the real window; clang for the file-loader fuzzer.
+TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev
 
-deps:
-	@missing=""; for p in $(APT_PACKAGES); do \
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: play test build deps-play deps-test
+
+# Installs only the packages that are not installed yet. Installed packages are left at
+# their version (--no-upgrade), unless a package being installed needs a newer one; apt
+# lists every package it installs or upgrades before it does so.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
+	  echo "Installing the missing packages:$$missing"; \
 	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
-	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	  $$SUDO apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -q --no-upgrade $$missing; \
 	fi
+endef
 
-configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-play:
+	$(call install_missing,$(PLAY_PACKAGES))
 
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+deps-test:
+	$(call install_missing,$(PLAY_PACKAGES) $(TEST_PACKAGES))
 
-play: build
+# Only the game, the tool that lays out the program folder, and their libraries. The
+# folder is checked on every start: missing or damaged files are laid out again.
+play: deps-play
+	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE) -DPF_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target play_folder
 	cd $(BUILD)/game && ./pixelfront
+
+build: deps-test
+	$(CONFIGURE) -DPF_TESTS=ON -DPF_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "combat/attack_prompt.h"
+#include "combat/opportunity_fire.h"
 #include "platform/files.h"
 #include "platform/headless_platform.h"
 #include "opponent/computer_turn.h"
@@ -79,6 +81,51 @@ int CountUnits(const Layer& codes) {
   int n = 0;
   for (int i = 0; i < kLayerCells; ++i) n += codes.Data()[i] != 0;
   return n;
+}
+
+// Frames composed on the game's canvas and never presented: the work of a frame without
+// the wait for the screen.
+class ComposedFrames : public Frames {
+ public:
+  explicit ComposedFrames(Game& g) : g_(g) {}
+  BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) override {
+    const BoardFacts facts = g_.frames.DrawBoard(variant);
+    Over(extras, end);
+    return facts;
+  }
+  void Over(const SketchFn& extras, FrameEnd) override {
+    CanvasSketch sketch(g_.platform.Screen(), g_.pictures);
+    if (extras) extras(sketch);
+  }
+  void Plain(const SketchFn& extras, FrameEnd end) override {
+    g_.platform.ClearFrame();
+    Over(extras, end);
+  }
+  void Pause() override {}
+  Input& Keys() override { return g_.platform; }
+  int64_t Shown() const override { return 0; }
+
+ private:
+  Game& g_;
+};
+
+// One frame of the attack prompt: the selected unit aims at the nearest enemy counter,
+// the pop-up open on it.
+void BenchPromptFrame(Game& g) {
+  World& w = g.world;
+  int64_t best = -1;
+  for (int x = 0; x < kLayerWidth; ++x)
+    for (int y = 0; y <= kBoardBottom; ++y)
+      if (IsEnemyCounter(w.UnitCodeLayer.at(x, y))) {
+        const int64_t d = std::max(std::abs(x - w.SelX), std::abs(y - w.SelY));
+        if (best < 0 || d < best) best = d, w.TargetX = x, w.TargetY = y, w.TargetCode = w.UnitCodeLayer.at(x, y);
+      }
+  w.ShowHqSquare = 0;
+  w.PromptX = w.TargetX + 10;
+  w.PromptY = w.TargetY + 10;
+  g.platform.WarpPointer(w.PromptX, w.PromptY);
+  ComposedFrames frames(g);
+  Print("prompt_frame", MedianMs(301, [&] { AttackPromptFrame(w, frames); }));
 }
 
 }  // namespace
@@ -156,6 +203,30 @@ int RunBenchmarks(const std::string& programDir) {
   const double reference = MedianMs(301, frame);
   g.frames.plainScans = false;
   Print("frame", MedianMs(301, frame), reference);
+  BenchPromptFrame(g);
+
+  // Opportunity fire: a friendly unit that has just moved into the middle of the
+  // computer's force. The computer's units have all fired already, so no shot is made and
+  // every run does the same work: the scan itself, with all its draws.
+  {
+    int64_t sumX = 0, sumY = 0, enemies = 0;
+    for (int x = 0; x < kLayerWidth; ++x)
+      for (int y = 0; y < kLayerHeight; ++y)
+        if (IsEnemyCode(w.UnitCodeLayer.at(x, y))) {
+          sumX += x, sumY += y, ++enemies;
+          w.FiredLayer.at(x, y) = 1;
+        }
+    const int mx = enemies ? static_cast<int>(sumX / enemies) : 400;
+    const int my = enemies ? static_cast<int>(sumY / enemies) : 280;
+    w.UnitCodeLayer.at(mx, my) = 5;
+    w.StrengthLayer.at(mx, my) = 3;
+    w.MoverX = mx, w.MoverY = my, w.MoverCode = 5;
+    UnseenFrames unseen(w);
+    const double scanReference =
+        MedianMs(21, [&] { OpportunityFireScanReference(w, unseen, Shooters::kComputer); });
+    Print("opportunity_scan", MedianMs(201, [&] { OpportunityFireScan(w, unseen, Shooters::kComputer); }),
+          scanReference);
+  }
 
   // The computer's turn on the same battle, three turns in, from a fixed generator state:
   // the frames' board upkeep runs, the pictures are not composed.

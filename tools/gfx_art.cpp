@@ -493,6 +493,7 @@ Picture HelpPage() {
              {{"", "ATTACK PROMPT"},
               {"Tick", "fire: a hit costs a strength"},
               {"Cross", "hold fire"},
+              {"42%", "chance of a hit; eye: no sight"},
               {"Left, Right", "next enemy target nearby"},
               {"Enter", "next enemy target nearby"},
               {"", "RESULTS PAGES"},
@@ -505,6 +506,7 @@ Picture HelpPage() {
               {"Left click", "paint a marker or place a unit"},
               {"Right click", "paint -1, -2 or penalty ground"},
               {"Two clicks", "wall, barrier or sight line"},
+              {"Drag", "left: sight brush; right: erase"},
               {"Left, Right", "select a unit"},
               {"Space", "delete the selected unit"},
               {"Enter", "name the selected unit's kind"},
@@ -672,6 +674,8 @@ std::map<std::string, Maker> Makers(const FrontPageArt& front) {
     m["cross"] = Cross;
     m["back"] = [] { return Panel(29, 56, Rgb(0x26, 0x2E, 0x38), Rgb(0xC0, 0xC8, 0xD0)); };
     m["backn"] = [] { return Panel(311, 35, Rgb(0x1E, 0x26, 0x30), Rgb(0x60, 0x70, 0x80)); };
+    // The plate behind the chance of a hit, beside the prompt's tick.
+    m["odds"] = [] { return Panel(38, 20, Rgb(0x10, 0x16, 0x1C), Rgb(0x30, 0xD0, 0x40)); };
     m["saved"] = [] { return BarButton(40, {"SAVE"}, false); };
     m["saved2"] = [] { return BarButton(40, {"SAVE"}, true); };
     m["loaded"] = [] { return BarButton(40, {"LOAD"}, false); };

@@ -25,6 +25,7 @@ ReplayResult RunReplay(const std::string& scriptPath, const std::string& program
   }
   HeadlessPlatform platform(std::move(script), shotsDir, frameBudget);
   Game game(platform, programDir);
+  platform.OnRngCommand([&game](int32_t state) { game.world.rng.SetState(state); });
   try {
     if (RunGame(game) != 0) {
       result.error = "the game could not start in " + programDir;
@@ -39,6 +40,7 @@ ReplayResult RunReplay(const std::string& scriptPath, const std::string& program
   result.ok = true;
   result.frames = platform.FramesShown();
   result.stateHash = StateHash(game.world);
+  result.rngState = game.world.rng.State();
   for (const auto& shot : platform.ShotDigests()) result.shots.emplace_back(shot.name, shot.digest);
   return result;
 }
@@ -50,7 +52,8 @@ std::string ReplayReport(const ReplayResult& r) {
     std::snprintf(line, sizeof line, "shot %s %016" PRIx64 "\n", name.c_str(), digest);
     out += line;
   }
-  std::snprintf(line, sizeof line, "frames %" PRId64 "\nstate-hash %016" PRIx64 "\n", r.frames, r.stateHash);
+  std::snprintf(line, sizeof line, "frames %" PRId64 "\nrng %" PRId32 "\nstate-hash %016" PRIx64 "\n", r.frames,
+                r.rngState, r.stateHash);
   return out + line;
 }
 

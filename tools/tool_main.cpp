@@ -42,10 +42,13 @@ int MakeAssetsCommand(const std::vector<std::string>& args) {
   }
   if (dir.empty()) return Usage();
   std::string error;
-  if (!pf::MakeAssets(dir, scenarios, &error)) {
+  pf::AssetReport report;
+  if (!pf::MakeAssets(dir, scenarios, &error, &report)) {
     std::fprintf(stderr, "error: %s\n", error.c_str());
     return 1;
   }
+  std::printf("make-assets: %s: %d file(s) written, %d already in place, %d of the player's kept\n", dir.c_str(),
+              report.written, report.unchanged, report.kept);
   return 0;
 }
 

@@ -48,6 +48,10 @@ class Frames {
   virtual void Over(const SketchFn& extras, FrameEnd end) = 0;
   // A frame without the board: cleared to black, then `extras`.
   virtual void Plain(const SketchFn& extras, FrameEnd end) = 0;
+  // A frame of the scenario editor's board: every terrain code shown, the counters of
+  // both sides and the selected unit's lines, then `extras`. The editor keeps its own
+  // upkeep; where frames are not seen this only counts like Plain.
+  virtual void EditorBoard(const SketchFn& extras, FrameEnd end) { Plain(extras, end); }
   // The animation pause alone.
   virtual void Pause() = 0;
   // The keyboard and mouse as these frames' loops read them.

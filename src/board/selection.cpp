@@ -15,6 +15,7 @@ bool InClass(int32_t code, UnitClass c) {
     case UnitClass::kAny: return code > 0;
     case UnitClass::kFriendly: return IsFriendlyCode(code);
     case UnitClass::kEnemy: return IsEnemyCode(code);
+    case UnitClass::kEitherSide: return code >= 1 && code <= 199;
   }
   return false;
 }
@@ -124,6 +125,8 @@ void PickNextFriendly(World& w) { KeyboardPick(w, true, UnitClass::kFriendly); }
 void PickPreviousFriendly(World& w) { KeyboardPick(w, false, UnitClass::kFriendly); }
 void PickNextEnemy(World& w) { KeyboardPick(w, true, UnitClass::kEnemy); }
 void PickPreviousEnemy(World& w) { KeyboardPick(w, false, UnitClass::kEnemy); }
+void PickNextUnit(World& w) { KeyboardPick(w, true, UnitClass::kEitherSide); }
+void PickPreviousUnit(World& w) { KeyboardPick(w, false, UnitClass::kEitherSide); }
 
 TerrainAround LookAtTerrain(const Layer& terrain, int anchorX, int anchorY) {
   TerrainAround found;

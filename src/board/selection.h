@@ -29,7 +29,8 @@ UnitAt TargetUnderPointer(const Layer& codes, int px, int py);
 // The cycling scans visit the board from a start anchor onwards (backwards from row 540
 // down) and take the first counter of a class met after the start anchor, without
 // wrapping around. passedStart tells whether the start anchor was met at all.
-enum class UnitClass { kAny, kFriendly, kEnemy };
+// kEitherSide: the editor's scans, units of both sides (codes 1..199).
+enum class UnitClass { kAny, kFriendly, kEnemy, kEitherSide };
 struct CycleHit {
   UnitAt unit;
   bool passedStart = false;
@@ -49,6 +50,9 @@ void PickNextFriendly(World& w);      // from PickX/PickY into PickX/PickY/PickC
 void PickPreviousFriendly(World& w);  // backwards, rows 540..0
 void PickNextEnemy(World& w);
 void PickPreviousEnemy(World& w);
+// The editor's scans: a unit of either side (codes 1..199).
+void PickNextUnit(World& w);
+void PickPreviousUnit(World& w);  // backwards, rows 540..0
 
 // What the terrain in the 39x39 box around a counter's centre says: the terrain effect
 // modifier of the last modifier code in scan order, and whether bonus or penalty ground

@@ -28,7 +28,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
     return false;
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    *error = path + ": cannot read (" + Reason(errno) + ")";
+    ::close(fd);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     *error = path + ": is a folder, not a file";
     return false;
@@ -50,7 +55,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
   return true;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
+                     bool syncToDisk) {
   const std::string temp = path + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -72,7 +78,7 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail("cannot flush to disk", errno);
+  if (syncToDisk && ::fsync(fd) != 0) return fail("cannot flush to disk", errno);
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
@@ -85,7 +91,7 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
     *error = path + ": cannot replace (" + Reason(err) + "); the previous file is kept";
     return false;
   }
-  const int dirFd = ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dirFd = syncToDisk ? ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);

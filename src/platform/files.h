@@ -13,8 +13,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
 // Writes a file so that a crash or a full disk never leaves it half written: the bytes
 // go to a temporary file in the same folder, which is flushed, synced and renamed over
 // the old file, then the folder is synced. On failure the old file is untouched, the
-// temporary is removed, and *error names the file and the problem.
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
+// temporary is removed, and *error names the file and the problem. Without syncToDisk
+// the file is still replaced in one step, so no reader ever sees it half written, but a
+// power cut may lose it: for files that can be made again, where waiting for the disk
+// a thousand times would cost more than it saves.
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
+                     bool syncToDisk = true);
 
 bool FileExists(const std::string& path);
 

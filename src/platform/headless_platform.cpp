@@ -93,6 +93,13 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
       for (char c : cmd.name)
         if (!(isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
           fail("shot names may hold only letters, digits, '-' and '_'");
+    } else if (verb == "rng") {
+      // Any state the generator can hold: 1 .. 2^31 - 2.
+      cmd.kind = ScriptCommand::kRng;
+      long long v;
+      if (!(words >> v)) fail("expected a generator state");
+      if (v < 1 || v > 2147483646LL) fail("generator state must be 1..2147483646");
+      cmd.a = static_cast<int>(v);
     } else {
       fail("unknown command '" + verb + "'");
     }
@@ -127,8 +134,22 @@ void HeadlessPlatform::RunCommandsUntilWait() {
       case ScriptCommand::kShot: pendingShots_.push_back(cmd.name); break;
       case ScriptCommand::kHold: SetKeyHeld(cmd.a, true); break;
       case ScriptCommand::kRelease: SetKeyHeld(cmd.a, false); break;
+      case ScriptCommand::kRng:
+        if (setRngState_) {
+          setRngState_(cmd.a);
+        } else {
+          rngPending_ = true;
+          pendingRngState_ = cmd.a;
+        }
+        break;
     }
   }
+}
+
+void HeadlessPlatform::OnRngCommand(std::function<void(int32_t)> setState) {
+  setRngState_ = std::move(setState);
+  if (rngPending_ && setRngState_) setRngState_(pendingRngState_);
+  rngPending_ = false;
 }
 
 // Time passes by one step: clicks the game has seen are released, and the script moves on.

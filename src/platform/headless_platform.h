@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,9 +11,9 @@ namespace pf {
 
 // One line of an input script.
 struct ScriptCommand {
-  enum Kind { kWait, kKey, kPointer, kDown, kUp, kClick, kWheel, kShot, kHold, kRelease } kind;
+  enum Kind { kWait, kKey, kPointer, kDown, kUp, kClick, kWheel, kShot, kRng, kHold, kRelease } kind;
   int a = 0, b = 0, c = 0;  // wait: frames; key: code, count; pointer: x, y; down/up: button;
-                            // click: button, x, y; wheel: steps;
+                            // click: button, x, y; wheel: steps; rng: generator state;
                             // hold/release: key code
   std::string name;         // shot: file name without .png
   int line = 0;
@@ -43,6 +44,9 @@ class HeadlessPlatform : public Platform {
   void StepDelay(const DelayCounts&) override {}
 
   int64_t FramesShown() const { return frames_; }
+  // Where `rng N` commands go: the platform knows no generator, the game that owns one
+  // installs this. A command run before it is installed is handed over on installation.
+  void OnRngCommand(std::function<void(int32_t)> setState);
   bool Windowed() const { return windowed_; }
   const std::vector<std::string>& ShotsWritten() const { return shotsWritten_; }
   // Every frame the script marked, in order, with a 64-bit digest of its pixels: a replay
@@ -58,6 +62,9 @@ class HeadlessPlatform : public Platform {
   void RunCommandsUntilWait();
 
   std::vector<ScriptCommand> script_;
+  std::function<void(int32_t)> setRngState_;
+  bool rngPending_ = false;
+  int32_t pendingRngState_ = 0;
   size_t next_ = 0;
   int64_t waitLeft_ = 0;
   std::string shotsDir_;

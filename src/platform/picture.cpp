@@ -50,4 +50,22 @@ bool SavePng(const std::string& path, int width, int height, const uint32_t* arg
   return true;
 }
 
+bool EncodePng(const Picture& p, std::vector<uint8_t>* png, std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(p.width);
+  image.height = static_cast<png_uint_32>(p.height);
+  image.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, p.pixels.data(), 0, nullptr);
+  if (ok) {
+    png->resize(size);
+    ok = png_image_write_to_memory(&image, png->data(), &size, 0, p.pixels.data(), 0, nullptr);
+    png->resize(size);
+  }
+  if (!ok && error) *error = std::string("cannot encode a PNG picture (") + image.message + ")";
+  return ok;
+}
+
 }  // namespace pf

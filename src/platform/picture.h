@@ -28,5 +28,7 @@ bool SavePng(const std::string& path, int width, int height, const uint32_t* arg
 inline bool SavePng(const std::string& path, const Picture& p, std::string* error) {
   return SavePng(path, p.width, p.height, p.pixels.data(), error);
 }
+// The PNG file SavePng writes, as bytes in memory. Returns false (with a reason) on failure.
+bool EncodePng(const Picture& p, std::vector<uint8_t>* png, std::string* error);
 
 }  // namespace pf

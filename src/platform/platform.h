@@ -90,6 +90,24 @@ class Platform : public Input {
   int wheel_ = 0;
 };
 
+// --- Stopping -------------------------------------------------------------------
+// Ctrl-C in the terminal, SIGTERM (kill, timeout, a logout) and SIGHUP ask the game to
+// stop. The handler only notes the signal, so whatever is under way, a save say, runs to
+// its end; the window platform then throws StopRequested out of its next ShowFrame,
+// PumpInput or StepDelay, and main closes the window and ends the process. A signal that
+// was ignored when the program started (nohup, a background job) stays ignored. A second
+// signal while the first is still pending ends the process at once.
+struct StopRequested {
+  int signal = 0;
+};
+void CatchStopSignals();
+// The signal that asked the game to stop, or 0.
+int StopSignal();
+// Waits at least `nanos` nanoseconds, also when that is less than a millisecond (the
+// system sleeps for the bulk, the last stretch is timed exactly). Returns early when a
+// stop signal arrives.
+void WaitNanos(int64_t nanos);
+
 // Length of the animation pause as a wall-clock time: one nanosecond for each of the
 // (c1+1)(c2+1)(c3+1)(c4+1)(c5+1) iterations of the counted loops, capped so that even
 // the largest settings cannot freeze the game.

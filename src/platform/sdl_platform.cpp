@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,6 +50,9 @@ int GameButton(uint8_t b) {
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
+  // Ctrl-C, SIGTERM and SIGHUP are the game's own business (CatchStopSignals): left to
+  // SDL they would only become a quit event, which the game does not act on.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) Fatal("cannot start the video system");
 }
 
@@ -57,42 +62,72 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::OpenScreen(bool windowed) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Starting the renderer may take a second or more: a stop asked for during the start
+  // ends the game before it.
+  ThrowIfStopRequested();
+  // Made hidden and shown once in its mode, so full screen does not flash a window first.
   window_ = SDL_CreateWindow("Pixelfront", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
-                             flags);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) Fatal("cannot open the game window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) Fatal("cannot draw into the game window");
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                kScreenHeight);
   if (!texture_) Fatal("cannot make the screen texture");
+  ThrowIfStopRequested();
+  if (!windowed) EnterFullScreen();
+  SDL_ShowWindow(window_);
   // Full screen puts the pointer at the screen's centre.
   if (!windowed) WarpPointer(kScreenWidth / 2, kScreenHeight / 2);
   nextFrameAt_ = 0;
 }
 
 void SdlPlatform::CloseScreen() {
+  if (enlarged_) SDL_DestroyTexture(enlarged_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  enlarged_ = nullptr;
+  enlargedFactor_ = 0;
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+}
+
+void SdlPlatform::EnterFullScreen() {
+  // A window manager makes a window full screen when asked. Without one (a bare X server)
+  // the request changes nothing on the screen, while the window is told it now has the
+  // desktop's size, so the picture would be cut to the old window. So the window first
+  // covers the desktop by itself, without a frame, which is all full screen is without a
+  // window manager, and then asks.
+  SDL_Rect bounds;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  }
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    std::fprintf(stderr, "pixelfront: cannot switch to full screen: %s\n", SDL_GetError());
+}
+
+void SdlPlatform::LeaveFullScreen() {
+  if (SDL_SetWindowFullscreen(window_, 0) != 0)
+    std::fprintf(stderr, "pixelfront: cannot leave full screen: %s\n", SDL_GetError());
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void SdlPlatform::SwitchScreenMode(bool windowed) {
   // The same window changes mode, so it keeps the keyboard focus and its renderer.
   if (!window_) {
     OpenScreen(windowed);
-  } else if (SDL_SetWindowFullscreen(window_, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    std::fprintf(stderr, "pixelfront: cannot switch the screen mode: %s\n", SDL_GetError());
   } else if (windowed) {
-    SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    LeaveFullScreen();
   } else {
+    EnterFullScreen();
     WarpPointer(kScreenWidth / 2, kScreenHeight / 2);
   }
   HidePointer();
@@ -100,14 +135,81 @@ void SdlPlatform::SwitchScreenMode(bool windowed) {
 
 void SdlPlatform::HidePointer() { SDL_ShowCursor(SDL_DISABLE); }
 
-void SdlPlatform::ShowFrame() {
-  if (renderer_) {
-    SDL_UpdateTexture(texture_, nullptr, Screen().Data(), kScreenWidth * 4);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+double SdlPlatform::PixelsPerPoint() const {
+  int outW = 0, outH = 0, winW = 0, winH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_GetWindowSize(window_, &winW, &winH);
+  return winW > 0 && outW > 0 ? static_cast<double>(outW) / winW : 1.0;
+}
+
+SdlPlatform::Placement SdlPlatform::PlacePicture() const {
+  int outW = kScreenWidth, outH = kScreenHeight;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  Placement at;
+  const int whole = std::min(outW / kScreenWidth, outH / kScreenHeight);
+  if (whole >= 1 && !smoothFill_) {
+    at.factor = whole;
+    at.w = kScreenWidth * whole;
+    at.h = kScreenHeight * whole;
+  } else {
+    // The largest picture of the same shape that fits.
+    at.factor = 0;
+    if (static_cast<int64_t>(outW) * kScreenHeight <= static_cast<int64_t>(outH) * kScreenWidth) {
+      at.w = outW;
+      at.h = std::max(1, static_cast<int>(static_cast<int64_t>(outW) * kScreenHeight / kScreenWidth));
+    } else {
+      at.h = outH;
+      at.w = std::max(1, static_cast<int>(static_cast<int64_t>(outH) * kScreenWidth / kScreenHeight));
+    }
   }
+  at.x = (outW - at.w) / 2;
+  at.y = (outH - at.h) / 2;
+  return at;
+}
+
+void SdlPlatform::PresentSmooth(const Placement& at) {
+  const SDL_Rect dst{at.x, at.y, at.w, at.h};
+  // Smoothing straight from 800x600 blurs every edge across a whole game pixel. Enlarged
+  // first by the next whole factor and smoothed down from there, edges stay sharp and only
+  // the seams between game pixels are blended, so letters come out even.
+  const int factor = (at.w + kScreenWidth - 1) / kScreenWidth;
+  if (factor >= 2 && SDL_RenderTargetSupported(renderer_)) {
+    if (enlargedFactor_ != factor) {
+      if (enlarged_) SDL_DestroyTexture(enlarged_);
+      enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    kScreenWidth * factor, kScreenHeight * factor);
+      enlargedFactor_ = factor;
+      if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    }
+    if (enlarged_ && SDL_SetRenderTarget(renderer_, enlarged_) == 0) {
+      SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, enlarged_, nullptr, &dst);
+      return;
+    }
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+}
+
+void SdlPlatform::Present() {
+  SDL_UpdateTexture(texture_, nullptr, Screen().Data(), kScreenWidth * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const Placement at = PlacePicture();
+  if (at.factor > 0) {
+    const SDL_Rect dst{at.x, at.y, at.w, at.h};
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  } else {
+    PresentSmooth(at);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::ShowFrame() {
+  if (renderer_) Present();
   // Pace to 60 frames a second on a steady schedule; after a long stall start afresh
   // instead of racing to catch up.
   const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -121,33 +223,41 @@ void SdlPlatform::ShowFrame() {
     now = SDL_GetPerformanceCounter();
   }
   TakeEvents();
+  ThrowIfStopRequested();
+}
+
+void SdlPlatform::ThrowIfStopRequested() const {
+  if (const int sig = StopSignal()) throw StopRequested{sig};
 }
 
 void SdlPlatform::PointerFromWindow(int wx, int wy) {
-  // With a logical size set SDL already reports mouse events in 800x600 coordinates.
-  SetPointer(wx, wy);
+  if (!renderer_ || !window_) {
+    SetPointer(wx, wy);
+    return;
+  }
+  // Window points to renderer pixels, then through the picture's place and scale.
+  const Placement at = PlacePicture();
+  const double ppp = PixelsPerPoint();
+  const int x = static_cast<int>(std::floor((wx * ppp - at.x) * kScreenWidth / at.w));
+  const int y = static_cast<int>(std::floor((wy * ppp - at.y) * kScreenHeight / at.h));
+  SetPointer(std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1));
 }
 
 void SdlPlatform::WarpPointer(int x, int y) {
   SetPointer(x, y);
   if (!renderer_ || !window_) return;
-  // Logical coordinates to window coordinates, through the letterbox.
-  float scaleX = 1, scaleY = 1;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  SDL_Rect viewport;
-  SDL_RenderGetViewport(renderer_, &viewport);
-  int outW = 0, outH = 0, winW = 0, winH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_GetWindowSize(window_, &winW, &winH);
-  const float pixelsPerPoint = winW > 0 ? static_cast<float>(outW) / winW : 1.0f;
-  const int wx = static_cast<int>(((x + viewport.x) * scaleX) / pixelsPerPoint);
-  const int wy = static_cast<int>(((y + viewport.y) * scaleY) / pixelsPerPoint);
+  // To the middle of the game pixel on the screen.
+  const Placement at = PlacePicture();
+  const double ppp = PixelsPerPoint();
+  const int wx = static_cast<int>((at.x + (x + 0.5) * at.w / kScreenWidth) / ppp);
+  const int wy = static_cast<int>((at.y + (y + 0.5) * at.h / kScreenHeight) / ppp);
   SDL_WarpMouseInWindow(window_, wx, wy);
 }
 
 void SdlPlatform::PumpInput() {
   SDL_Delay(2);
   TakeEvents();
+  ThrowIfStopRequested();
 }
 
 void SdlPlatform::TakeEvents() {
@@ -156,6 +266,8 @@ void SdlPlatform::TakeEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_KEYDOWN: {
+        // F2 switches between the sharp picture and one that fills the window.
+        if (e.key.keysym.sym == SDLK_F2 && !e.key.repeat) smoothFill_ = !smoothFill_;
         const int code = GameKeyCode(e.key.keysym.sym);
         if (code >= 0) AddKeyPress(code);
         if (code >= 0) SetKeyHeld(code, true);
@@ -192,8 +304,9 @@ void SdlPlatform::TakeEvents() {
 }
 
 void SdlPlatform::StepDelay(const DelayCounts& counts) {
-  const int64_t nanos = StepDelayNanos(counts);
-  if (nanos >= 1'000'000) SDL_Delay(static_cast<Uint32>(nanos / 1'000'000));
+  ThrowIfStopRequested();
+  WaitNanos(StepDelayNanos(counts));
+  ThrowIfStopRequested();
 }
 
 std::string SdlPlatform::ProgramFolder() {

@@ -10,8 +10,11 @@ struct SDL_Texture;
 
 namespace pf {
 
-// The real screen: an SDL2 window (or desktop-sized full screen, letterboxed) showing the
-// 800x600 canvas at any window size, with input in logical 800x600 coordinates.
+// The real screen: an SDL2 window (or desktop-sized full screen) showing the 800x600
+// canvas at any window size, with input in logical 800x600 coordinates. The picture is
+// scaled by the largest whole factor that fits, centred on black, so every game pixel
+// becomes a square of equal screen pixels. A window smaller than 800x600, or the player's
+// choice (key F2), fills the window instead, smoothed, keeping the shape of the picture.
 class SdlPlatform : public Platform {
  public:
   SdlPlatform();
@@ -30,12 +33,29 @@ class SdlPlatform : public Platform {
   void StepDelay(const DelayCounts& counts) override;
 
  private:
+  // Where the picture goes in the window's pixels.
+  struct Placement {
+    int x = 0, y = 0, w = kScreenWidth, h = kScreenHeight;
+    int factor = 1;  // whole scale factor, or 0 for the smooth fill
+  };
+  Placement PlacePicture() const;
+  void EnterFullScreen();
+  void LeaveFullScreen();
+  void Present();
+  void PresentSmooth(const Placement& at);
+  void ThrowIfStopRequested() const;
   void TakeEvents();
   void PointerFromWindow(int wx, int wy);
+  // Window points (what input and the window size use) to renderer pixels.
+  double PixelsPerPoint() const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The canvas enlarged by a whole factor, smoothed down from there for the fill.
+  SDL_Texture* enlarged_ = nullptr;
+  int enlargedFactor_ = 0;
+  bool smoothFill_ = false;  // the player asked for the fill (F2)
   uint64_t nextFrameAt_ = 0;  // in performance-counter ticks
 };
 

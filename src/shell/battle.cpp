@@ -3,12 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "board/selection.h"
-#include "opponent/computer_turn.h"
-#include "shell/saved_game.h"
+#include "board/results_pages.h"
 #include "board/score.h"
+#include "board/selection.h"
+#include "combat/attack_prompt.h"
+#include "combat/player_move.h"
+#include "combat/random_battle.h"
+#include "editor/editor.h"
+#include "opponent/computer_turn.h"
+#include "shell/battle_report.h"
 #include "shell/control_bar.h"
 #include "shell/game.h"
+#include "shell/saved_game.h"
 
 namespace pf {
 
@@ -23,11 +29,6 @@ bool ButtonClicked(Platform& p, int button, const Area& a) {
   if (!p.ButtonHeld(button) || !a.Contains(p.PointerX(), p.PointerY())) return false;
   p.WaitForRelease(button);
   return true;
-}
-
-void ClearAttackLog(World& w) {
-  for (auto& row : w.AttackLog)
-    for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
 }
 
 // The line of the attack picked on the results pages, and a square around its defender.
@@ -164,14 +165,14 @@ void BattleFrame(Game& g) {
   Platform& p = g.platform;
 
   if (w.AttackLogRow > 200) w.AttackLogRow = 200;
-  // The results pages open here once they exist.
+  while (w.ResultsPage >= 1 && w.ResultsPage <= kResultsPages) ShowResultsPage(w, g.frames, w.ResultsPage);
   if (p.KeyPresses(kKeySpace)) w.ResultsPage = w.ResultsPickPage;
   if (p.KeyPresses(KeyLetter('K'))) {
     w.ShowPickedAttack = w.ResultsPickRow = w.ResultsPickPage = w.ResultsPage = 0;
     ClearAttackLog(w);
   }
   w.ActiveHqRadius = w.HqRadius;
-  p.KeyPresses(KeyLetter('E'));  // the scenario editor opens here once it exists
+  if (p.KeyPresses(KeyLetter('E'))) EditBattle(w, g.frames);
   if (p.KeyPresses(KeyLetter('Z'))) {
     w.WindowedMode ^= 1;
     p.SwitchScreenMode(w.WindowedMode == 1);
@@ -196,22 +197,20 @@ void BattleFrame(Game& g) {
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kSave))) SaveGame(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kLoad))) LoadGame(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBack(w);
-  if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) {
-    // The random battle joins here.
-  }
+  if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) GenerateRandomBattle(w);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kEndTurn))) EndTurn(g);
 
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
     p.WaitForRelease(kButtonLeft);
     w.TargetX = p.PointerX();
     w.TargetY = p.PointerY();
-    // The move along the path joins here.
+    MoveSelectedUnit(w, g.frames);
     w.SelTerrainKnown = 0;
   }
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonRight) && Inside(p, 1, 1, 799, 564)) {
     p.WaitForRelease(kButtonRight);
     PickTargetAtPointer(w, p.PointerX(), p.PointerY());
-    // The attack prompt joins here.
+    PlayerAttack(w, g.frames);
     w.SelTerrainKnown = 0;
   }
   if (p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 799, 564)) {
@@ -235,11 +234,14 @@ void BattleFrame(Game& g) {
   }
   w.LastWheel = p.PointerWheel();
 
+  // The battle report works out its totals before it is drawn over everything.
+  const bool report = Inside(p, 1, 566, 474, 799);
+  if (report) UpdateBattleReport(w);
   g.frames.Over(
       [&](Sketch& s) {
         DrawResultsAndDice(w, s);
         if (w.ShowUnitMarks == 1) DrawUnitMarks(w, s);
-        // The battle report shows here once it exists.
+        if (report) DrawBattleReport(w, s);
       },
       FrameEnd::kShow);
 }

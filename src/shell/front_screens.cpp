@@ -22,7 +22,6 @@ bool StartUp(Game& g) {
 
   World& w = g.world;
   const Settings settings = ReadSettings(g.Path("gfx/values.txt"));
-  if (!settings.problem.empty()) std::fprintf(stderr, "pixelfront: %s\n", settings.problem.c_str());
   w.DelayCount1 = settings.delay[0];
   w.DelayCount2 = settings.delay[1];
   w.DelayCount3 = settings.delay[2];
@@ -31,6 +30,8 @@ bool StartUp(Game& g) {
   w.WindowedMode = settings.windowed ? 1 : 0;
   g.platform.OpenScreen(settings.windowed);
   g.platform.HidePointer();
+  // On stderr and, now that there is a screen, across the top of it.
+  if (!settings.problem.empty()) ShowNotice(g, settings.problem);
 
   w.HqRadius = 100;
   w.HqBonus = 35;

@@ -1,6 +1,7 @@
 #include "view/window_frames.h"
 
 #include "view/board_picture.h"
+#include "view/editor_board_picture.h"
 
 namespace pf {
 
@@ -33,6 +34,11 @@ void WindowFrames::Over(const SketchFn& extras, FrameEnd end) {
 
 void WindowFrames::Plain(const SketchFn& extras, FrameEnd end) {
   platform_.ClearFrame();
+  Over(extras, end);
+}
+
+void WindowFrames::EditorBoard(const SketchFn& extras, FrameEnd end) {
+  ComposeEditorBoard(world_, pictures_, platform_.Screen());
   Over(extras, end);
 }
 

@@ -31,6 +31,7 @@ class WindowFrames : public Frames {
   BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) override;
   void Over(const SketchFn& extras, FrameEnd end) override;
   void Plain(const SketchFn& extras, FrameEnd end) override;
+  void EditorBoard(const SketchFn& extras, FrameEnd end) override;
   void Pause() override;
   Input& Keys() override { return platform_; }
   int64_t Shown() const override { return shown_; }

@@ -22,7 +22,8 @@ namespace pf {
   X(Numb5, "numb5") X(Numb6, "numb6") X(Numb7, "numb7") X(Numb8, "numb8") X(Numb9, "numb9")                \
   X(One, "one") X(RedOne, "redone") X(Two, "two") X(RedTwo, "redtwo") X(Three, "three")                    \
   X(RedThree, "redthree") X(Four, "four") X(RedFour, "redfour") X(Five, "five") X(RedFive, "redfive")      \
-  X(Six, "six") X(RedSix, "redsix")
+  X(Six, "six") X(RedSix, "redsix")                                                                       \
+  X(Odds, "odds")
 
 enum class Pic : int {
 #define PF_PIC_ENUM(id, file) id,

@@ -279,8 +279,12 @@ TEST_F(BoardTest, HqSquareIsClampedToTheBoardCornerByCorner) {
     const auto [x1, y1, x2, y2] = c.box;
     for (auto [x, y] : {std::pair{x1, y1}, {x2, y1}, {x1, y2}, {x2, y2}, {(x1 + x2) / 2, y1}, {x1, (y1 + y2) / 2}})
       EXPECT_EQ(screen().Pixel(x, y), 0xFFFFFFFFu) << c.cx << "," << c.cy << " at " << x << "," << y;
-    if (x1 > 1) EXPECT_EQ(screen().Pixel(x1 - 1, y1), 0xFF000000u);
-    if (y2 < 564) EXPECT_EQ(screen().Pixel(x1, y2 + 1), 0xFF000000u);
+    if (x1 > 1) {
+      EXPECT_EQ(screen().Pixel(x1 - 1, y1), 0xFF000000u);
+    }
+    if (y2 < 564) {
+      EXPECT_EQ(screen().Pixel(x1, y2 + 1), 0xFF000000u);
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/headless_platform.h"
 
+#include <vector>
+
 namespace pf {
 namespace {
 
@@ -10,7 +12,9 @@ TEST(Script, BadLinesAreRefusedWithTheirLineNumber) {
   const Case cases[] = {{"wait\n", ":1: expected frame count"},   {"# note\nkey F13\n", ":2: unknown key 'F13'"},
                         {"click left 5\n", ":1: expected y"},      {"down sideways\n", ":1: expected left"},
                         {"shot ../x\n", ":1: shot names"},          {"jump 3\n", ":1: unknown command 'jump'"},
-                        {"wait 3 4\n", ":1: unexpected '4'"},        {"wait -2\n", ":1: frame count must not"}};
+                        {"wait 3 4\n", ":1: unexpected '4'"},        {"wait -2\n", ":1: frame count must not"},
+                        {"rng\n", ":1: expected a generator state"}, {"rng 0\n", ":1: generator state must be"},
+                        {"rng 2147483647\n", ":1: generator state must be"}};
   for (const Case& c : cases) {
     try {
       ParseScript(c.text, "s.txt");
@@ -43,6 +47,15 @@ TEST(Headless, ClickIsReleasedOnceTheGameHasSeenItHeld) {
   p.WaitForRelease(kButtonRight);
   EXPECT_EQ(p.ButtonHeld(kButtonRight), 0);
   EXPECT_EQ(p.PointerX(), 5);
+}
+
+TEST(Headless, RngCommandSetsTheStateWhenItRunsOrWhenTheGameListens) {
+  HeadlessPlatform p(ParseScript("rng 77\nwait 1\nrng 2147483646\nwait 1\n", "s"), "", 100);
+  std::vector<int32_t> states;
+  p.OnRngCommand([&](int32_t s) { states.push_back(s); });  // the first came before: handed over now
+  EXPECT_EQ(states, (std::vector<int32_t>{77}));
+  p.ShowFrame();
+  EXPECT_EQ(states, (std::vector<int32_t>{77, 2147483646}));
 }
 
 TEST(Headless, WaitsWithoutEndStopAtTheEndOfTheScriptOrTheBudget) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/rng.h"
 #include "replay.h"
 
 namespace pf {
@@ -38,6 +39,24 @@ TEST_P(Replay, GivesItsPinnedStateHash) {
 
   const ReplayResult second = RunReplay(base + ".script", PF_GAME_DIR, "");
   EXPECT_EQ(second.stateHash, first.stateHash) << "the same script must always give the same game";
+}
+
+// `rng N` sets the generator before the next frame: a battle frame draws once, so three
+// frames later the state is N advanced by three draws, and the report says so.
+TEST(ReplayRng, SetsTheGeneratorBeforeTheNextFrame) {
+  const std::string script = (std::filesystem::temp_directory_path() / "pixelfront-rng-test.script").string();
+  {
+    std::ofstream out(script);
+    out << "key Enter\nwait 2\nkey 1\nwait 3\nrng 123456789\nwait 3\n";
+  }
+  const ReplayResult r = RunReplay(script, PF_GAME_DIR, "");
+  std::filesystem::remove(script);
+  ASSERT_TRUE(r.ok) << r.error;
+  Rng expected;
+  expected.SetState(123456789);
+  expected.Skip(2 * 3);
+  EXPECT_EQ(r.rngState, expected.State());
+  EXPECT_NE(ReplayReport(r).find("\nrng " + std::to_string(expected.State()) + "\nstate-hash "), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Replay, ::testing::ValuesIn(ReplayScripts()),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/program_folder.h"
+#include "../support/screen_text.h"
 #include "shell/battle_start.h"
 #include "shell/front_screens.h"
 
@@ -154,6 +155,34 @@ TEST(StartUp, MissingPicturesAreAllNamedAndTheProgramStops) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(err.find("gfx/title1.png"), std::string::npos) << err;
   EXPECT_NE(err.find("gfx/redsix.png"), std::string::npos) << err;
+}
+
+// A settings file the game cannot use is reported like every other file problem: on
+// stderr and in the box across the top of the title page.
+TEST(StartUp, SettingsProblemsShowOnTheScreenAndOnStderr) {
+  struct Case {
+    const char* text;  // null: no settings file
+    const char* problem;
+  };
+  const Case cases[] = {{nullptr, "cannot open"},
+                        {"0\n0\n0\n", "has 3 lines, needs 6"},
+                        {"0\n0\n0\n0\n0\nWindowed\n", "line 6 must end in Y"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    ProgramFolder folder("settings_problem");
+    if (c.text) test::WriteText(folder.Path("gfx/values.txt"), c.text);
+    else std::filesystem::remove(folder.Path("gfx/values.txt"));
+    ::testing::internal::CaptureStderr();
+    ScriptedRun run(folder.Dir(), "wait 3\n");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string& notice = run.game.notice.text;
+    EXPECT_NE(notice.find("gfx/values.txt"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(c.problem), std::string::npos) << notice;
+    EXPECT_NE(err.find(notice), std::string::npos) << err;
+    EXPECT_GT(run.game.notice.framesLeft, 0);
+    EXPECT_EQ(test::TextAt(run.platform.Screen(), 16, 6, 40), notice.substr(0, 40));
+    EXPECT_TRUE(run.platform.Windowed());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "shell/settings.h"
 
 namespace pf {
@@ -32,6 +34,20 @@ TEST(StepDelay, LengthGrowsWithTheCountsAndIsCapped) {
   EXPECT_EQ(StepDelayNanos({500, 0, 0, 0, 0}), 501);
   EXPECT_EQ(StepDelayNanos({500, 1000, 0, 0, 0}), 501 * 1001);
   EXPECT_EQ(StepDelayNanos({4500, 4500, 4500, 4500, 4500}), kStepDelayCapNanos);
+}
+
+// The window's pause lasts at least as long as the counts say, below a millisecond too
+// (one digit set gives a few microseconds). Only the lower bound is checked: a busy
+// machine may always make a wait longer.
+TEST(StepDelay, WaitLastsAtLeastTheTimeAsked) {
+  using Clock = std::chrono::steady_clock;
+  for (const DelayCounts& counts : {DelayCounts{0, 0, 0, 0, 0}, DelayCounts{500, 0, 0, 0, 0},
+                                    DelayCounts{4500, 100, 0, 0, 0}, DelayCounts{1000, 1500, 0, 0, 0}}) {
+    const int64_t nanos = StepDelayNanos(counts);
+    const Clock::time_point start = Clock::now();
+    WaitNanos(nanos);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count(), nanos) << nanos;
+  }
 }
 
 }  // namespace

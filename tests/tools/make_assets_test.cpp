@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/program_folder.h"
 #include "battle_maps.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -306,6 +307,59 @@ TEST_F(MakeAssetsTest, SameSourceComesOutTheSameEveryTime) {
     EXPECT_EQ(boardA.pixels, boardB.pixels) << s;
     EXPECT_EQ(infoA.pixels, infoB.pixels) << s;
   }
+}
+
+// The folder laid out once (the suite's) is changed by the player and damaged, then laid
+// out again: the game's files come back as they were, the player's stay as the player left
+// them, and nothing else is written.
+TEST_F(MakeAssetsTest, LayingOutAgainRepairsTheGameFilesAndKeepsThePlayers) {
+  const std::string again = dir_ + "_again";
+  std::filesystem::remove_all(again);
+  std::filesystem::copy(dir_, again, std::filesystem::copy_options::recursive);
+  auto at = [&](const std::string& relative) { return JoinPath(again, relative); };
+  auto bytes = [](const std::string& path) {
+    std::vector<uint8_t> b;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(path, &b, &error)) << error;
+    return b;
+  };
+  const std::string scenario = ScenarioFolder(ScenarioIndexes()[4]) + "/userstuff/";
+
+  // The player's: edited settings, a saved game, a board and a battle of their own in the
+  // user folder.
+  const std::string settings = "Delay1 5\nDelay2 0\nDelay3 0\nDelay4 0\nDelay5 0\nWindowed N\n";
+  test::WriteText(at("gfx/values.txt"), settings);
+  test::WriteBytes(at(scenario + "save.dat"), {1, 2, 3});
+  test::WriteBytes(at(scenario + "turn.dat"), {4, 5, 6});
+  test::WriteSolidPng(at("userstuff/baseboard.png"), 800, 566, 0xFF102030u);
+  test::WriteBytes(at("userstuff/savedata.dat"), {7, 8, 9});
+  const std::vector<uint8_t> playersBoard = bytes(at("userstuff/baseboard.png"));
+
+  // Damage: deleted and altered files of the game, and a picture missing from the user folder.
+  const std::vector<std::string> damaged = {scenario + "savedata.dat", "gfx/title1.png",
+                                            ScenarioFolder(ScenarioIndexes()[20]) + "/userstuff/chit3.png",
+                                            "modules/menu.txt", "userstuff/chit101.png"};
+  std::filesystem::remove(at(damaged[0]));
+  std::filesystem::remove(at(damaged[1]));
+  test::WriteBytes(at(damaged[2]), {0x89, 'P', 'N', 'G'});
+  test::WriteText(at(damaged[3]), " 1 Something else\n");
+  std::filesystem::remove(at(damaged[4]));
+
+  AssetReport report;
+  std::string error;
+  ASSERT_TRUE(MakeAssets(again, kSources, &error, &report)) << error;
+  for (const std::string& relative : damaged) EXPECT_EQ(bytes(at(relative)), bytes(Path(relative))) << relative;
+  EXPECT_EQ(report.written, static_cast<int>(damaged.size()));
+  // Kept: the settings, the user folder's board and its counters but the one put back.
+  EXPECT_EQ(report.kept, 2 + static_cast<int>(CounterCodes().size()) - 1);
+
+  const std::vector<uint8_t> settingsNow = bytes(at("gfx/values.txt"));
+  EXPECT_EQ(std::string(settingsNow.begin(), settingsNow.end()), settings);
+  EXPECT_EQ(bytes(at(scenario + "save.dat")), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(bytes(at(scenario + "turn.dat")), (std::vector<uint8_t>{4, 5, 6}));
+  EXPECT_EQ(bytes(at("userstuff/baseboard.png")), playersBoard);
+  EXPECT_EQ(bytes(at("userstuff/savedata.dat")), (std::vector<uint8_t>{7, 8, 9}));
+  std::filesystem::remove_all(again);
 }
 
 TEST(MakeAssets, ReportsAFolderItCannotWrite) {

@@ -75,5 +75,26 @@ TEST(ScenarioTool, RenderShowsTerrainClassesAndCountersOverTheBoard) {
   EXPECT_EQ(picture->At(612, 312), 0xFF206020u);
 }
 
+TEST(ScenarioTool, RenderShowsEveryCodeTheEditorPaints) {
+  struct Painted {
+    int32_t code;
+    uint32_t colour;
+  };
+  const Painted painted[] = {{201, 0xFF40C0FFu}, {202, 0xFF40C0FFu}, {203, 0xFF40C0FFu}, {206, 0xFF40C0FFu},
+                             {207, 0xFF40C0FFu}, {204, 0xFFFFE000u}, {205, 0xFF40FF40u}, {209, 0xFFFF8000u},
+                             {301, 0xFFFF2020u}, {361, 0xFFFF40FFu}, {401, 0xFFFFFFFFu}};
+  auto w = std::make_unique<World>();
+  for (size_t i = 0; i < std::size(painted); ++i) w->TerrainLayer.at(50 + 40 * static_cast<int>(i), 300) = painted[i].code;
+  test::ProgramFolder folder("scenario_render_editor_codes");
+  folder.AddScenario(1, *w);
+  const std::string out = folder.Path("render.png");
+  std::string error;
+  ASSERT_TRUE(RenderScenario(folder.Path("modules/module1"), out, "", &error)) << error;
+  auto picture = LoadPicture(out);
+  ASSERT_TRUE(picture);
+  for (size_t i = 0; i < std::size(painted); ++i)
+    EXPECT_EQ(picture->At(50 + 40 * static_cast<int>(i), 300), painted[i].colour) << painted[i].code;
+}
+
 }  // namespace
 }  // namespace pf

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "../support/saved_game_fixture.h"
+#include "platform/platform.h"
 #include "shell/saved_game.h"
 #include "world/turn_file.h"
 
@@ -207,8 +208,10 @@ TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
   for (int run = 0; run < kRuns; ++run) {
     battles.PutOldSaveOnDisk();
     // Two thirds of the kills fall inside the time an unhindered save takes; the rest
-    // later, where a busy machine may still be saving.
-    const auto delay = full * run / (kRuns * 2 / 3);
+    // later, where a busy machine may still be saving. The last few come so late that even
+    // a machine many times busier than when the time was taken has finished the save.
+    const bool late = run >= kRuns - 8;
+    const auto delay = late ? full * 20 + std::chrono::milliseconds(200) : full * run / (kRuns * 2 / 3);
     InChild(save, [&](pid_t pid) {
       const auto until = Clock::now() + delay;
       while (Clock::now() < until) {
@@ -234,6 +237,101 @@ TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
   EXPECT_GT(newSeen, 0);
   std::printf("%d saves of %.1f ms killed: %d left the old save, %d the new one, %d the new board with the old "
               "turn file\n", kRuns, std::chrono::duration<double, std::milli>(full).count(), oldSeen, newSeen, mixedSeen);
+}
+
+// The game as it starts: the three stop signals at their defaults, then caught.
+void CatchStopSignalsAfresh() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+  CatchStopSignals();
+}
+
+// Ctrl-C, SIGTERM or SIGHUP in the middle of a save: the signal is only noted, so the save
+// under way runs to its end and the folder holds the new saved game, whole; the game stops
+// at its next frame.
+TEST(StopSignals, ASaveUnderWayFinishes) {
+  using Clock = std::chrono::steady_clock;
+  const auto memory = std::filesystem::path("/dev/shm");
+  SaveFolder folder(TestName(), std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path());
+  TwoBattles battles(folder);
+  // Saved, and the signal seen afterwards: 0. Not saved: 1. Saved, no signal seen: 2.
+  auto saveUntilStopped = [&](int fd) {
+    CatchStopSignalsAfresh();
+    Send(fd, "s");
+    if (!SaveGame(*battles.fresh)) return 1;
+    for (int i = 0; i < 5000 && StopSignal() == 0; ++i) ::usleep(1000);
+    return StopSignal() != 0 ? 0 : 2;
+  };
+  Clock::duration full{};
+  for (int i = 0; i < 3; ++i) {
+    battles.PutOldSaveOnDisk();
+    Clock::time_point start;
+    const ChildResult r = InChild(saveUntilStopped, [&](pid_t pid) {
+      start = Clock::now();
+      ::kill(pid, SIGTERM);
+    });
+    full = std::max(full, Clock::now() - start);
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0);
+  }
+  constexpr int kRuns = 15;
+  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int run = 0; run < kRuns; ++run) {
+    const int sig = kSignals[run % 3];
+    battles.PutOldSaveOnDisk();
+    const auto delay = full * run / kRuns;
+    const ChildResult r = InChild(saveUntilStopped, [&](pid_t pid) {
+      const auto until = Clock::now() + delay;
+      while (Clock::now() < until) {
+      }
+      ::kill(pid, sig);
+    });
+    ASSERT_TRUE(WIFEXITED(r.status)) << "run " << run << ": ended by signal " << WTERMSIG(r.status);
+    ASSERT_EQ(WEXITSTATUS(r.status), 0) << "run " << run;
+    ASSERT_EQ(Slurp(folder.SavePath()), battles.newSave) << "run " << run;
+    ASSERT_EQ(Slurp(folder.TurnPath()), battles.newTurn) << "run " << run;
+    ASSERT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"})) << "run " << run;
+  }
+}
+
+// What becomes of the process when a stop signal comes, in the cases that differ.
+TEST(StopSignals, NotedOnceIgnoredWhenIgnoredAtStartEndingAtOnceWhenRepeated) {
+  struct Case {
+    const char* what;
+    int sig;
+    bool ignoredAtStart;
+    int sends;
+    int expectNoted;  // the signal StopSignal() reports, when the process lives on
+    bool expectKilled;
+  };
+  const std::vector<Case> cases = {
+      {"Ctrl-C", SIGINT, false, 1, SIGINT, false},
+      {"SIGTERM", SIGTERM, false, 1, SIGTERM, false},
+      {"SIGHUP", SIGHUP, false, 1, SIGHUP, false},
+      {"SIGHUP under nohup", SIGHUP, true, 1, 0, false},
+      {"Ctrl-C in a background job", SIGINT, true, 2, 0, false},
+      {"SIGTERM twice", SIGTERM, false, 2, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ChildResult r = InChild([&](int) {
+      for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
+      if (c.ignoredAtStart) ::signal(c.sig, SIG_IGN);
+      CatchStopSignals();
+      for (int i = 0; i < c.sends; ++i) ::raise(c.sig);
+      // A long animation pause ends at once once a stop is pending.
+      const auto start = std::chrono::steady_clock::now();
+      WaitNanos(kStepDelayCapNanos);
+      const bool cutShort = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200);
+      if (StopSignal() != 0 && !cutShort) return 99;
+      return StopSignal();
+    });
+    if (c.expectKilled) {
+      ASSERT_TRUE(WIFSIGNALED(r.status));
+      EXPECT_EQ(WTERMSIG(r.status), c.sig);
+    } else {
+      ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
+      EXPECT_EQ(WEXITSTATUS(r.status), c.expectNoted);
+    }
+  }
 }
 
 }  // namespace
