@@ -171,7 +171,7 @@ void FastAdvance(World& w, Frames& frames, TurnCells& cells, const Phase& phase)
 
 void FastBonusTerrain(World& w, const TurnCells& cells) {
   const KeySet& bonus = cells.bonus205;
-  for (const int32_t key : std::vector<int32_t>(cells.units.keys())) {
+  for (const int32_t key : cells.units.keys()) {
     RefreshByBonusGround(w, XOf(key), YOf(key), [&](int ux, int uy) {
       return bonus.NextInBox(Order::kForward, -1, ux - 6, ux + 32, uy - 6, uy + 32) >= 0;
     });

@@ -87,7 +87,7 @@ inline int FireDraws(int phase, int32_t v) {
 }
 
 // The reach of an advance (phases 1 and 10) or of the move onto terrain 201 (phase 11):
-// `fallback` (v itself, or 40) unless v is above 50, then a fresh draw.
+// v itself (40 in phase 11), or a fresh draw when v is above 50.
 inline int32_t MoveReach(World& w, int32_t v, bool terrain201) {
   if (v > 50) return w.rng.RollRange(v - 40, v);
   return terrain201 ? 40 : v;
