@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "board/line.h"
+#include "board/results_pages.h"
 #include "combat/shots.h"
 #include "platform/files.h"
 #include "shell/battle_start.h"
@@ -47,8 +48,7 @@ bool FindTarget(World& w, int fx, int fy) {
 void ConfirmedAttack(World& w, Frames& frames) {
   w.FireMode = 0;
   w.ShowPickedAttack = w.ResultsPickRow = w.ResultsPickPage = w.ResultsPage = 0;
-  for (auto& row : w.AttackLog)
-    for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
+  ClearAttackLog(w);
   w.LosWasBad = w.LastAttackMissed = 0;
   w.AttackerX = w.SelX, w.AttackerY = w.SelY, w.AttackerCode = w.SelCode;
   w.PickX = w.PickY = w.PickCode = 0;

@@ -1,5 +1,6 @@
 #include "opponent/computer_turn.h"
 
+#include "board/results_pages.h"
 #include "board/score.h"
 #include "combat/shots.h"
 #include "opponent/phases.h"
@@ -36,8 +37,7 @@ void ResetTurnFlags(World& w) {
 }  // namespace
 
 void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
-  for (auto& row : w.AttackLog)
-    for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
+  ClearAttackLog(w);
   // Full movement is kept only under friendly units, which get it back as movement left.
   for (int x = 0; x < kLayerWidth; ++x) {
     const int32_t* codes = w.UnitCodeLayer.Column(x);
