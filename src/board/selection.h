@@ -18,6 +18,15 @@ inline void SelectAnchor(World& w, const UnitAt& unit) {
   w.SelCode = unit.code;
 }
 
+// A scan's working values: the unit at (sx, sy) as the selection looking at the cell
+// (tx, ty) as the target, codes read from the layer (0 where nothing stands).
+inline void AimAt(World& w, int sx, int sy, int tx, int ty) {
+  SelectAnchor(w, {sx, sy, w.UnitCodeLayer.at(sx, sy)});
+  w.TargetX = tx;
+  w.TargetY = ty;
+  w.TargetCode = w.UnitCodeLayer.at(tx, ty);
+}
+
 // The counter under a point: the last anchor in scan order whose 25-pixel square strictly
 // contains the point.
 UnitAt UnitUnderPointer(const Layer& codes, int px, int py);

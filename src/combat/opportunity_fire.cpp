@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/selection.h"
+
 namespace pf {
 
 namespace {
@@ -43,12 +45,7 @@ bool InTargetBand(Shooters side, int pass, int32_t code) {
 // the target cell inside its reach draws once more and, when it has not fired and the
 // cell is the mover's, makes its opportunity shot.
 void VisitShooter(World& w, Frames& frames, Shooters side, int pass, int i, int j, int k, int l) {
-  w.SelX = k;
-  w.SelY = l;
-  w.SelCode = w.UnitCodeLayer.at(k, l);
-  w.TargetX = i;
-  w.TargetY = j;
-  w.TargetCode = w.UnitCodeLayer.at(i, j);
+  AimAt(w, k, l, i, j);
   const int64_t reach = w.FireRange = OpportunityReach(pass, w.MoveLeftLayer.at(k, l), w.rng);
   if (!InShooterBand(side, pass, w.SelCode) || !InTargetBand(side, pass, w.TargetCode)) return;
   if (!(i - reach < k && k < i + reach && j - reach < l && l < j + reach)) return;

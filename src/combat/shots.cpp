@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "board/selection.h"
 #include "board/line.h"
 
 namespace pf {
@@ -129,13 +130,9 @@ void ResolveOnDefender(World& w, Frames& frames, ShotKind kind) {
     }
     w.LastHitX = w.TargetX;
     w.LastHitY = w.TargetY;
-    w.SelX = w.TargetX;
-    w.SelY = w.TargetY;
-    w.SelCode = w.TargetCode;
+    SelectAnchor(w, {w.TargetX, w.TargetY, w.TargetCode});
   } else {
-    w.SelX = w.AttackerX;
-    w.SelY = w.AttackerY;
-    w.SelCode = w.AttackerCode;
+    SelectAnchor(w, {w.AttackerX, w.AttackerY, w.AttackerCode});
     WriteLogRow(w, kind, false);
     w.LastHitX = 0;
     if (kind == ShotKind::kPlayerDirect) {
@@ -288,9 +285,7 @@ void PlayerOpportunityShot(World& w, Frames& frames) {
   w.FiredLayer.set(w.AttackerX, w.AttackerY, 1);
   CheckLineOfSight(w);
   if (w.LosBlocked == 1) {
-    w.SelX = w.AttackerX;
-    w.SelY = w.AttackerY;
-    w.SelCode = w.AttackerCode;
+    SelectAnchor(w, {w.AttackerX, w.AttackerY, w.AttackerCode});
     w.FiredLayer.set(w.AttackerX, w.AttackerY, 0);
     w.LosWasBad = 1;
     w.LastAttackMissed = 0;

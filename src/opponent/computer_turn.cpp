@@ -1,5 +1,6 @@
 #include "opponent/computer_turn.h"
 
+#include "board/selection.h"
 #include "board/results_pages.h"
 #include "board/score.h"
 #include "combat/shots.h"
@@ -200,12 +201,7 @@ void PlainFire(World& w, Frames& frames, const Phase& phase) {
     ClearSelectionAndTarget(w);
     if (w.UnitCodeLayer.at(tx, ty) == 0) return;
     Scan(phase.inner, [&](int x, int y) {
-      w.SelX = x;
-      w.SelY = y;
-      w.SelCode = w.UnitCodeLayer.at(x, y);
-      w.TargetX = tx;
-      w.TargetY = ty;
-      w.TargetCode = w.UnitCodeLayer.at(tx, ty);
+      AimAt(w, x, y, tx, ty);
       const int32_t r =
           FireReach(number, w.MoveLeftLayer.at(x, y), [&](int lo, int hi) { return w.rng.RollRange(lo, hi); });
       if (IsShooterCode(number, w.SelCode) && IsTargetCode(w.TargetCode) && InReach(x, y, tx, ty, r) &&

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "board/selection.h"
 #include "combat/shots.h"
 #include "opponent/phases.h"
 #include "board/sparse_cells.h"
@@ -210,12 +211,7 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
     }
     SkipDraws(w, pending);
     const int32_t last = KeyAt(kCells - 1, phase.inner);
-    w.SelX = XOf(last);
-    w.SelY = YOf(last);
-    w.SelCode = w.UnitCodeLayer.at(w.SelX, w.SelY);
-    w.TargetX = tx;
-    w.TargetY = ty;
-    w.TargetCode = w.UnitCodeLayer.at(tx, ty);
+    AimAt(w, XOf(last), YOf(last), tx, ty);
   });
 }
 
