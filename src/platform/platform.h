@@ -59,6 +59,15 @@ class Platform : public Input {
   void PumpInput() override = 0;
   void WaitForRelease(int button) override;
 
+  // --- Around the game ------------------------------------------------------------
+  // Names the battle, turn and score outside the picture (the window's title). A platform
+  // without a title ignores it.
+  virtual void SetTitle(std::string_view) {}
+  // Called after the game has written files of the program folder (a save, an autosave),
+  // so that a platform whose folder is not kept on disk by itself can keep them. Returns
+  // a message for the player when they could not be kept, else an empty string.
+  virtual std::string KeepWrittenFiles() { return {}; }
+
   // --- Timing -------------------------------------------------------------------
   // The animation pause. No frame is shown and no input is read meanwhile.
   virtual void StepDelay(const DelayCounts& counts) = 0;
