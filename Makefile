@@ -9,8 +9,9 @@ WERROR ?= OFF
 # What the game needs to build and run.
 PLAY_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
 # What the tests need besides: GoogleTest; an X server without a screen, a way to drive it
-# and to take screenshots, for the test of the real window; clang for the file-loader fuzzer.
-TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev
+# and to take screenshots, for the test of the real window; clang for the file-loader fuzzer;
+# strace to kill a save at each of its steps; the desktop entry's validator.
+TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev strace desktop-file-utils
 
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 

@@ -1,6 +1,5 @@
 #include "make_assets.h"
 
-#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,71 +10,41 @@
 #include "platform/picture.h"
 #include "scenario_compile.h"
 #include "scenario_source.h"
+#include "shell/folder_layout.h"
 #include "world/catalogue.h"
 #include "world/scenario_file.h"
 
 namespace pf {
 namespace {
 
-bool MakeFolder(const std::string& path, std::string* error) {
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (ec) {
-    *error = path + ": cannot create the folder (" + ec.message() + ")";
-    return false;
-  }
-  return true;
-}
-
-// Who a file belongs to once it is on disk.
-enum class Owner {
-  kGame,    // laid out again whenever it is missing or differs from what is written here
-  kPlayer,  // written only when missing: the player may have changed it
-};
-
-// Writes the program folder's files, each only where it is needed, and counts them.
-class Layout {
+// The files of the folder as the game ships them, in the order they are laid out.
+class Shipment {
  public:
-  Layout(std::string dir, AssetReport* report) : dir_(std::move(dir)), report_(report) {}
-
-  std::string Path(const std::string& relative) const { return JoinPath(dir_, relative); }
-
-  bool Put(const std::string& relative, const std::vector<uint8_t>& bytes, Owner owner, std::string* error) {
-    const std::string path = Path(relative);
-    std::error_code ec;
-    if (owner == Owner::kPlayer && std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
-      ++report_->kept;
-      return true;
-    }
-    std::vector<uint8_t> old;
-    std::string ignored;
-    if (ReadWholeFile(path, &old, &ignored) && old == bytes) {
-      ++report_->unchanged;
-      return true;
-    }
-    // Replaced in one step, so a game running from the folder never reads half a file;
-    // not synced to disk, since whatever a power cut loses is laid out again next time.
-    if (!WriteFileAtomic(path, bytes, error, /*syncToDisk=*/false)) return false;
-    ++report_->written;
-    return true;
+  void Add(const std::string& relative, std::vector<uint8_t> bytes, ShippedOwner owner = ShippedOwner::kGame) {
+    ShippedFile f;
+    f.path = relative;
+    f.owner = owner;
+    f.hash = ContentHash(bytes);
+    f.bytes = std::move(bytes);
+    files_.push_back(std::move(f));
   }
-
-  bool PutText(const std::string& relative, const std::string& text, Owner owner, std::string* error) {
-    return Put(relative, std::vector<uint8_t>(text.begin(), text.end()), owner, error);
+  void AddText(const std::string& relative, const std::string& text) {
+    Add(relative, std::vector<uint8_t>(text.begin(), text.end()));
   }
-
-  bool PutPng(const std::string& relative, const Picture& picture, Owner owner, std::string* error) {
+  bool AddPng(const std::string& relative, const Picture& picture, std::string* error,
+              ShippedOwner owner = ShippedOwner::kGame) {
     std::vector<uint8_t> png;
     if (!EncodePng(picture, &png, error)) {
-      *error = Path(relative) + ": " + *error;
+      *error = relative + ": " + *error;
       return false;
     }
-    return Put(relative, png, owner, error);
+    Add(relative, std::move(png), owner);
+    return true;
   }
+  const std::vector<ShippedFile>& Files() const { return files_; }
 
  private:
-  std::string dir_;
-  AssetReport* report_;
+  std::vector<ShippedFile> files_;
 };
 
 // Window, no animation delay: the settings a fresh program folder starts with.
@@ -91,23 +60,31 @@ std::string MenuText(const FrontPageArt& front) {
   return text;
 }
 
+// The 27 names as the menu shows them, one a line in menu order: the window's title
+// names the battle with them.
+std::string NamesText(const FrontPageArt& front) {
+  std::string text;
+  for (const std::string& title : front.titles) text += title + "\n";
+  return text;
+}
+
 using Counters = std::vector<std::pair<int, Picture>>;
 
-bool WriteCounters(Layout& out, const std::string& userstuff, const Counters& counters, Owner owner,
-                   std::string* error) {
+bool AddCounters(Shipment& out, const std::string& userstuff, const Counters& counters, std::string* error,
+                 ShippedOwner owner = ShippedOwner::kGame) {
   for (const auto& [code, picture] : counters)
-    if (!out.PutPng(userstuff + "/chit" + std::to_string(code) + ".png", picture, owner, error)) return false;
+    if (!out.AddPng(userstuff + "/chit" + std::to_string(code) + ".png", picture, error, owner)) return false;
   return true;
 }
 
-bool WriteCatalogue(Layout& out, const FrontPageArt& front, std::string* error) {
+bool AddCatalogue(Shipment& out, const FrontPageArt& front, std::string* error) {
   for (const std::string& name : CatalogueNames()) {
     const Picture picture = CataloguePicture(name, front);
     if (picture.width == 0) {
       *error = name + ": the asset generator has no drawing for this picture";
       return false;
     }
-    if (!out.PutPng("gfx/" + name, picture, Owner::kGame, error)) return false;
+    if (!out.AddPng("gfx/" + name, picture, error)) return false;
   }
   return true;
 }
@@ -123,9 +100,14 @@ struct Compiled {
 constexpr int kTitleScene = 7;
 constexpr int kMenuScene = 3;
 
-}  // namespace
+bool LayOut(const std::string& dir, const std::vector<ShippedFile>& files, std::string* error, AssetReport* report) {
+  LayoutReport layout;
+  const bool ok = LayOutFolder(dir, files, &layout, error);
+  *report = {layout.written, layout.unchanged, layout.kept, layout.newlyKept};
+  return ok;
+}
 
-std::string DefaultScenarioDir() { return PF_SCENARIO_DIR; }
+}  // namespace
 
 bool MakeAssets(const std::string& dir, const std::string& scenarioDir, std::string* error, AssetReport* report) {
   AssetReport ignored;
@@ -147,32 +129,33 @@ bool MakeAssets(const std::string& dir, const std::string& scenarioDir, std::str
     scenarios.push_back(std::move(c));
   }
 
-  Layout out(dir, report);
-  if (!MakeFolder(out.Path("gfx"), error) || !WriteCatalogue(out, front, error)) return false;
-  // The player's settings once there are any.
-  if (!out.PutText("gfx/values.txt", kSettings, Owner::kPlayer, error)) return false;
-  if (!MakeFolder(out.Path("modules"), error)) return false;
-  if (!out.PutText("modules/menu.txt", MenuText(front), Owner::kGame, error)) return false;
-
-  // The scenario folders hold the game's files; the saved games next to them (save.dat,
-  // turn.dat) are never written here.
+  Shipment out;
+  if (!AddCatalogue(out, front, error)) return false;
+  out.AddText("gfx/values.txt", kSettings);
+  out.AddText("modules/menu.txt", MenuText(front));
+  out.AddText("modules/names.txt", NamesText(front));
   Counters counters;
   for (int code : CounterCodes()) counters.emplace_back(code, CounterPicture(code));
   for (const Compiled& c : scenarios) {
     const std::string userstuff = ScenarioFolder(c.index) + "/userstuff";
-    if (!MakeFolder(out.Path(userstuff), error)) return false;
-    if (!out.PutPng(userstuff + "/baseboard.png", c.board, Owner::kGame, error) ||
-        !out.PutPng(userstuff + "/info.png", c.info, Owner::kGame, error) ||
-        !WriteCounters(out, userstuff, counters, Owner::kGame, error) ||
-        !out.Put(userstuff + "/savedata.dat", c.data, Owner::kGame, error))
+    if (!out.AddPng(userstuff + "/baseboard.png", c.board, error) ||
+        !out.AddPng(userstuff + "/info.png", c.info, error) || !AddCounters(out, userstuff, counters, error))
       return false;
+    out.Add(userstuff + "/savedata.dat", c.data);
   }
-
-  // The user folder is the player's own: what it lacks is put in, nothing is replaced.
-  const std::string userFolder = "userstuff";
-  return MakeFolder(out.Path(userFolder), error) &&
-         out.PutPng(userFolder + "/baseboard.png", UserFolderBoard(), Owner::kPlayer, error) &&
-         WriteCounters(out, userFolder, counters, Owner::kPlayer, error);
+  // The user folder starts with a board and counters; from then on it is the player's.
+  if (!out.AddPng("userstuff/baseboard.png", UserFolderBoard(), error, ShippedOwner::kUser) ||
+      !AddCounters(out, "userstuff", counters, error, ShippedOwner::kUser))
+    return false;
+  return LayOut(dir, out.Files(), error, report);
 }
+
+bool LayOutFrom(const std::string& dir, const std::string& dataDir, std::string* error, AssetReport* report) {
+  AssetReport ignored;
+  std::vector<ShippedFile> files;
+  return ShippedFilesOf(dataDir, &files, error) && LayOut(dir, files, error, report ? report : &ignored);
+}
+
+std::string DefaultScenarioDir() { return PF_SCENARIO_DIR; }
 
 }  // namespace pf

@@ -1,18 +1,44 @@
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/sdl_platform.h"
+#include "shell/folder_layout.h"
 #include "shell/run_game.h"
 
 namespace {
 
+int Usage() {
+  std::fprintf(stderr,
+               "usage: pixelfront [--dir DIR]\n"
+               "  --dir DIR  play in the program folder DIR (laid out there when the game's files are found)\n");
+  return 2;
+}
+
+// Lays out or checks the program folder from the shipped files. Returns the message for
+// the player about files of theirs that were kept, or an empty string.
+std::string CheckProgramFolder(const pf::GameFolders& folders) {
+  if (folders.data.empty()) return {};
+  std::vector<pf::ShippedFile> files;
+  pf::LayoutReport report;
+  std::string error;
+  if (!pf::ShippedFilesOf(folders.data, &files, &error) || !pf::LayOutFolder(folders.program, files, &report, &error)) {
+    std::fprintf(stderr, "pixelfront: cannot lay out the program folder: %s\n", error.c_str());
+    return {};
+  }
+  for (const std::string& kept : report.newlyKept)
+    std::fprintf(stderr, "pixelfront: kept your %s/%s (the shipped version is %s/%s)\n", folders.program.c_str(),
+                 kept.c_str(), folders.data.c_str(), kept.c_str());
+  return pf::KeptFilesMessage(report, folders.data);
+}
+
 // Runs the game; returns its exit code, or the signal that stopped it.
-int Play(int* stopSignal) {
+int Play(const std::string& programDir, const std::string& notice, int* stopSignal) {
   pf::SdlPlatform platform;
   try {
-    return pf::RunProgram(platform, pf::SdlPlatform::ProgramFolder());
+    return pf::RunProgram(platform, programDir, notice);
   } catch (const pf::StopRequested& stop) {
     // Nothing is half done: the signal only took effect at the next frame or wait, and
     // a save finishes before either. The window closes as the platform goes.
@@ -23,15 +49,28 @@ int Play(int* stopSignal) {
 
 }  // namespace
 
-// The game takes no arguments: everything it reads and writes lies in the folder that
-// holds the program.
-int main(int, char**) {
+// Everything the game reads and writes lies in one program folder: the game's own folder
+// when it runs from where it was built, the player's folder when it is installed, or the
+// one --dir names.
+int main(int argc, char** argv) {
+  std::string dirOption;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dirOption = argv[++i];
+    else return Usage();
+  }
   // A save that runs past the file size limit must fail with a message and keep the old
   // save, not kill the game with the battle in it.
   std::signal(SIGXFSZ, SIG_IGN);
   pf::CatchStopSignals();
+  const pf::GameFolders folders =
+      pf::ChooseFolders(pf::SdlPlatform::ProgramFolder(), dirOption, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!folders.problem.empty()) {
+    std::fprintf(stderr, "pixelfront: %s\n", folders.problem.c_str());
+    return 1;
+  }
+  const std::string notice = CheckProgramFolder(folders);
   int stopSignal = 0;
-  const int code = Play(&stopSignal);
+  const int code = Play(folders.program, notice, &stopSignal);
   if (stopSignal == 0) return code;
   std::fprintf(stderr, "pixelfront: stopped (%s)\n", strsignal(stopSignal));
   // Ends by the same signal, so the shell or the program that sent it sees how it ended.

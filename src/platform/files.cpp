@@ -1,9 +1,12 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -20,45 +23,40 @@ std::string DirOf(const std::string& path) {
 }
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
-  bytes->clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *error = path + ": cannot open (" + Reason(errno) + ")";
-    return false;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    *error = path + ": cannot read (" + Reason(errno) + ")";
-    ::close(fd);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    *error = path + ": is a folder, not a file";
-    return false;
-  }
-  if (st.st_size > 0) bytes->reserve(static_cast<size_t>(st.st_size));
-  uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *error = path + ": cannot read (" + Reason(errno) + ")";
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes->insert(bytes->end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  return true;
+namespace {
+
+// What a path names when it is not a file the game can read.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
 }
 
-bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
-                     bool syncToDisk) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// A temporary name no other write uses, this game's or another running game's.
+std::string TempPath(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolder(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes bytes to temp, flushed and synced when asked. On failure the temporary is gone
+// and *error names `path`, the file the temporary stands for.
+bool WriteTemp(const std::string& path, const std::string& temp, const std::vector<uint8_t>& bytes,
+               bool syncToDisk, std::string* error) {
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) {
     *error = path + ": cannot save (" + Reason(errno) + ")";
     return false;
@@ -85,18 +83,228 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
     *error = path + ": cannot close (" + Reason(err) + "); the previous file is kept";
     return false;
   }
+  return true;
+}
+
+// Holds a folder's lock for as long as it lives; every writer and reader of a file pair
+// in that folder takes it, so their steps never interleave.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& dir) : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return fd_ >= 0; }
+  int Error() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+constexpr const char* kPairHeader = "pixelfront file pair 1";
+
+std::string RecordPath(const FilePair& pair) { return JoinPath(pair.dir, pair.first + ".pair"); }
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A temporary of this pair's file `name`: name.<anything>.tmp in the same folder.
+bool IsTempOf(const std::string& entry, const std::string& name) {
+  return entry.find('/') == std::string::npos && StartsWith(entry, name + ".") && EndsWith(entry, ".tmp") &&
+         entry.size() >= name.size() + 4;
+}
+
+// The lock is held. A complete record is carried out; whatever temporaries remain
+// belong to writes that never completed (their writer held the lock until the end).
+bool SettleLocked(const FilePair& pair, std::string* error) {
+  const std::string record = RecordPath(pair);
+  std::vector<uint8_t> bytes;
+  std::string ignored;
+  struct stat st;
+  if (::lstat(record.c_str(), &st) == 0) {
+    if (S_ISREG(st.st_mode) && ReadWholeFile(record, &bytes, &ignored, 4096)) {
+      ByteReader reader(bytes);
+      const std::string header = reader.ReadTextLine();
+      const std::string firstTemp = reader.ReadTextLine(), secondTemp = reader.ReadTextLine();
+      // Only names of this pair's own temporaries are acted on, whatever the record says.
+      if (header == kPairHeader && IsTempOf(firstTemp, pair.first) && IsTempOf(secondTemp, pair.second)) {
+        for (const auto& [temp, name] : {std::pair{firstTemp, pair.first}, std::pair{secondTemp, pair.second}}) {
+          const std::string from = JoinPath(pair.dir, temp), to = JoinPath(pair.dir, name);
+          if (::lstat(from.c_str(), &st) == 0 && ::rename(from.c_str(), to.c_str()) != 0) {
+            *error = to + ": cannot finish the interrupted save (" + Reason(errno) + ")";
+            return false;
+          }
+        }
+        SyncFolder(pair.dir);
+      }
+    }
+    ::unlink(record.c_str());
+    SyncFolder(pair.dir);
+  }
+  if (DIR* d = ::opendir(pair.dir.c_str())) {
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+      const std::string entry = e->d_name;
+      if (IsTempOf(entry, pair.first) || IsTempOf(entry, pair.second)) stale.push_back(entry);
+    }
+    ::closedir(d);
+    for (const std::string& entry : stale) ::unlink(JoinPath(pair.dir, entry).c_str());
+  }
+  return true;
+}
+
+// The folder of the pair cannot be opened (missing, a file in its place): said of the
+// first file, the one the player looks for.
+bool LockFailed(const FilePair& pair, const FolderLock& lock, std::string* error) {
+  *error = JoinPath(pair.dir, pair.first) + ": cannot save or load here (" + Reason(lock.Error()) + ")";
+  return false;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error, size_t maxBytes) {
+  bytes->clear();
+  // Not blocking: a named pipe in a file's place must not hang the game.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    *error = path + ": cannot open (" + Reason(errno) + ")";
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    *error = path + ": cannot read (" + Reason(errno) + ")";
+    ::close(fd);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    *error = path + ": is a folder, not a file";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *error = path + ": is " + KindOf(st.st_mode) + ", not a file the game can read";
+    return false;
+  }
+  auto tooLarge = [&](uint64_t size) {
+    ::close(fd);
+    bytes->clear();
+    *error = path + ": is too large (" + std::to_string(size) + " bytes; a game file holds at most " +
+             std::to_string(maxBytes) + ")";
+    return false;
+  };
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(static_cast<uint64_t>(st.st_size));
+  bytes->reserve(static_cast<size_t>(st.st_size));
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *error = path + ": cannot read (" + Reason(errno) + ")";
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes->insert(bytes->end(), buffer, buffer + n);
+    // A file that grows while it is read is not read without end.
+    if (bytes->size() > maxBytes) return tooLarge(bytes->size());
+  }
+  ::close(fd);
+  return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error,
+                     bool syncToDisk) {
+  const std::string temp = TempPath(path);
+  if (!WriteTemp(path, temp, bytes, syncToDisk, error)) return false;
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
     *error = path + ": cannot replace (" + Reason(err) + "); the previous file is kept";
     return false;
   }
-  const int dirFd = syncToDisk ? ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  if (syncToDisk) SyncFolder(DirOf(path));
   return true;
+}
+
+bool SettleFilePair(const FilePair& pair, std::string* error) {
+  FolderLock lock(pair.dir);
+  if (!lock.Held()) return LockFailed(pair, lock, error);
+  return SettleLocked(pair, error);
+}
+
+bool WriteFilePair(const FilePair& pair, const std::vector<uint8_t>& first, const std::vector<uint8_t>& second,
+                   std::string* error) {
+  FolderLock lock(pair.dir);
+  if (!lock.Held()) return LockFailed(pair, lock, error);
+  if (!SettleLocked(pair, error)) return false;
+  const std::string firstPath = JoinPath(pair.dir, pair.first), secondPath = JoinPath(pair.dir, pair.second);
+  // A folder in a file's place would stop the renames half-way: refused before anything.
+  for (const std::string& path : {firstPath, secondPath}) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      *error = path + ": is a folder, not a file; the previous files are kept";
+      return false;
+    }
+  }
+  const std::string firstTemp = TempPath(firstPath), secondTemp = TempPath(secondPath);
+  if (!WriteTemp(firstPath, firstTemp, first, true, error)) return false;
+  if (!WriteTemp(secondPath, secondTemp, second, true, error)) {
+    ::unlink(firstTemp.c_str());
+    return false;
+  }
+  // The record makes the pair complete: from here on a kill leaves the new pair.
+  const std::string record = RecordPath(pair);
+  const std::string text =
+      std::string(kPairHeader) + "\n" + BaseName(firstTemp) + "\n" + BaseName(secondTemp) + "\n";
+  std::string recordError;
+  if (!WriteFileAtomic(record, std::vector<uint8_t>(text.begin(), text.end()), &recordError)) {
+    ::unlink(firstTemp.c_str());
+    ::unlink(secondTemp.c_str());
+    *error = firstPath + ": cannot save (" + recordError + "); the previous files are kept";
+    return false;
+  }
+  if (::rename(firstTemp.c_str(), firstPath.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(record.c_str());
+    ::unlink(firstTemp.c_str());
+    ::unlink(secondTemp.c_str());
+    *error = firstPath + ": cannot replace (" + Reason(err) + "); the previous files are kept";
+    return false;
+  }
+  if (::rename(secondTemp.c_str(), secondPath.c_str()) != 0) {
+    // The record stays: the next read or write of the pair finishes it.
+    *error = secondPath + ": cannot replace (" + Reason(errno) + "); the save is finished when it is next loaded";
+    return false;
+  }
+  SyncFolder(pair.dir);
+  ::unlink(record.c_str());
+  SyncFolder(pair.dir);
+  return true;
+}
+
+bool ReadFilePair(const FilePair& pair, std::vector<uint8_t>* first, std::vector<uint8_t>* second,
+                  std::string* error) {
+  FolderLock lock(pair.dir);
+  if (!lock.Held()) {
+    // A missing folder is best told as the file that is not there.
+    if (!ReadWholeFile(JoinPath(pair.dir, pair.first), first, error)) return false;
+    return LockFailed(pair, lock, error);
+  }
+  return SettleLocked(pair, error) && ReadWholeFile(JoinPath(pair.dir, pair.first), first, error) &&
+         ReadWholeFile(JoinPath(pair.dir, pair.second), second, error);
 }
 
 bool FileExists(const std::string& path) {

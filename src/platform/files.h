@@ -6,9 +6,15 @@
 
 namespace pf {
 
-// Reads a whole file into *bytes. On failure returns false and says why in *error
-// ("<path>: cannot open (No such file or directory)").
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error);
+// The largest file the game reads: well above the largest battle file (ten layers of
+// 480,000 cells at eight bytes each), far below what would exhaust memory.
+constexpr size_t kMaxReadBytes = size_t{64} << 20;
+
+// Reads a whole file into *bytes. Only a regular file of at most maxBytes is read: a
+// named pipe, a device or a folder is refused without waiting on it. On failure returns
+// false and says why in *error ("<path>: cannot open (No such file or directory)").
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error,
+                   size_t maxBytes = kMaxReadBytes);
 
 // Writes a file so that a crash or a full disk never leaves it half written: the bytes
 // go to a temporary file in the same folder, which is flushed, synced and renamed over
@@ -21,6 +27,25 @@ bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
                      bool syncToDisk = true);
 
 bool FileExists(const std::string& path);
+
+// Two files of one folder that belong together (a saved game and its turn file) are
+// replaced as one: both are written to temporaries and synced, a record that the pair is
+// complete is put down, then both are renamed over the old ones and the record removed.
+// A process killed at any moment leaves the old pair or, once the record exists, the new
+// one: SettleFilePair, run before every read and write of the pair, finishes the renames
+// of a complete pair and drops the temporaries of an incomplete one. The folder is locked
+// for the whole of it, so two games writing the same pair take turns. On failure the old
+// pair is untouched and *error names the file and the problem.
+struct FilePair {
+  std::string dir, first, second;  // the folder and the two file names in it
+};
+bool WriteFilePair(const FilePair& pair, const std::vector<uint8_t>& first, const std::vector<uint8_t>& second,
+                   std::string* error);
+// Reads both files of a pair, after settling it, each as ReadWholeFile does.
+bool ReadFilePair(const FilePair& pair, std::vector<uint8_t>* first, std::vector<uint8_t>* second,
+                  std::string* error);
+// Finishes or drops what an interrupted WriteFilePair left (the caller holds no lock).
+bool SettleFilePair(const FilePair& pair, std::string* error);
 
 // Joins a program-folder path and a relative name with one '/'.
 std::string JoinPath(std::string_view dir, std::string_view name);

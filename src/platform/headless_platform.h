@@ -42,12 +42,15 @@ class HeadlessPlatform : public Platform {
   void ShowFrame() override;
   void PumpInput() override;
   void StepDelay(const DelayCounts&) override {}
+  void SetTitle(std::string_view title) override { title_ = title; }
 
   int64_t FramesShown() const { return frames_; }
   // Where `rng N` commands go: the platform knows no generator, the game that owns one
   // installs this. A command run before it is installed is handed over on installation.
   void OnRngCommand(std::function<void(int32_t)> setState);
   bool Windowed() const { return windowed_; }
+  // What the window's title would read.
+  const std::string& Title() const { return title_; }
   const std::vector<std::string>& ShotsWritten() const { return shotsWritten_; }
   // Every frame the script marked, in order, with a 64-bit digest of its pixels: a replay
   // pins its pictures as well as its state.
@@ -72,6 +75,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> shotsWritten_;
   std::vector<ShotDigest> shotDigests_;
   int64_t frameBudget_;
+  std::string title_ = "Pixelfront";
   int64_t frames_ = 0;
   int64_t ticks_ = 0;
   bool windowed_ = true;

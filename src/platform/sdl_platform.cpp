@@ -66,7 +66,7 @@ void SdlPlatform::OpenScreen(bool windowed) {
   // ends the game before it.
   ThrowIfStopRequested();
   // Made hidden and shown once in its mode, so full screen does not flash a window first.
-  window_ = SDL_CreateWindow("Pixelfront", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) Fatal("cannot open the game window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
@@ -307,6 +307,12 @@ void SdlPlatform::StepDelay(const DelayCounts& counts) {
   ThrowIfStopRequested();
   WaitNanos(StepDelayNanos(counts));
   ThrowIfStopRequested();
+}
+
+void SdlPlatform::SetTitle(std::string_view title) {
+  if (title == title_) return;
+  title_ = title;
+  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 std::string SdlPlatform::ProgramFolder() {

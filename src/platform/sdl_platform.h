@@ -31,6 +31,7 @@ class SdlPlatform : public Platform {
   void WarpPointer(int x, int y) override;
   void PumpInput() override;
   void StepDelay(const DelayCounts& counts) override;
+  void SetTitle(std::string_view title) override;
 
  private:
   // Where the picture goes in the window's pixels.
@@ -57,6 +58,7 @@ class SdlPlatform : public Platform {
   int enlargedFactor_ = 0;
   bool smoothFill_ = false;  // the player asked for the fill (F2)
   uint64_t nextFrameAt_ = 0;  // in performance-counter ticks
+  std::string title_ = "Pixelfront";
 };
 
 }  // namespace pf

@@ -15,6 +15,7 @@
 #include "shell/control_bar.h"
 #include "shell/game.h"
 #include "shell/saved_game.h"
+#include "world/catalogue.h"
 
 namespace pf {
 
@@ -125,13 +126,13 @@ std::vector<ResultLine> ResultMessages(const World& w) {
 void TakeBack(World& w) {
   RestoreSnapshot(w);
   if (w.TurnJustEnded == 1) {
-    --w.TurnNumber;
+    w.TurnNumber = Wrap32(int64_t{w.TurnNumber} - 1);
     CountForces(w);
     ComputeScore(w);
     // The turn taken back gives back the turn at 100 it counted, whatever the restored
     // board now scores.
-    if (w.TopTurnAdded == -1) --w.EnemyTopTurns;
-    if (w.TopTurnAdded == 1) --w.FriendlyTopTurns;
+    if (w.TopTurnAdded == -1) w.EnemyTopTurns = Wrap32(int64_t{w.EnemyTopTurns} - 1);
+    if (w.TopTurnAdded == 1) w.FriendlyTopTurns = Wrap32(int64_t{w.FriendlyTopTurns} - 1);
     w.TopTurnAdded = 0;
     SetTotals(w, Side::kFriendly, When::kLastTurn, ForceTotals{});
     SetTotals(w, Side::kEnemy, When::kLastTurn, ForceTotals{});
@@ -148,6 +149,18 @@ void EndTurn(Game& g) {
   // The wheel turned while the computer played changes nothing: where it stands now is
   // where the player's turn resumes.
   g.world.LastWheel = g.platform.PointerWheel();
+  // A game that ends unexpectedly from here on loses at most the turn being played.
+  AutoSave(g);
+}
+
+std::string BattleTitle(const Game& g) {
+  const World& w = g.world;
+  std::string name;
+  if (w.ScenarioIndex == kUserFolderIndex) name = "User folder";
+  else if (auto it = g.scenarioNames.find(w.ScenarioIndex); it != g.scenarioNames.end()) name = it->second;
+  if (name.empty()) name = ScenarioFolder(w.ScenarioIndex);
+  return std::string(kProgramTitle) + " - " + name + " - turn " + std::to_string(w.TurnNumber) + " - score " +
+         std::to_string(w.Score);
 }
 
 bool AskLeaveGame(Game& g) {
@@ -199,6 +212,8 @@ void BattleFrame(Game& g) {
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBack(w);
   if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) GenerateRandomBattle(w);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kEndTurn))) EndTurn(g);
+  // Ours, beside the buttons: the battle as the last computer turn left it.
+  if (p.KeyPresses(KeyLetter('A'))) LoadGame(g, SaveSlot::kAuto);
 
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
     p.WaitForRelease(kButtonLeft);
@@ -244,6 +259,7 @@ void BattleFrame(Game& g) {
         if (report) DrawBattleReport(w, s);
       },
       FrameEnd::kShow);
+  p.SetTitle(BattleTitle(g));
 }
 
 NextScreen RunBattle(Game& g) {

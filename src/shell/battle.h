@@ -29,8 +29,11 @@ void DrawResultsAndDice(const World& w, Sketch& s);
 // snapshot is the one taken at the last end of turn.
 void TakeBack(World& w);
 
-// The end-turn button.
+// The end-turn button. When the player's turn resumes, the battle is autosaved.
 void EndTurn(Game& g);
+
+// The window's title during a battle: "Pixelfront - <scenario> - turn <n> - score <s>".
+std::string BattleTitle(const Game& g);
 
 // The result messages of the control bar, as (line 1, line 2) texts in drawing order.
 struct ResultLine {

@@ -42,6 +42,7 @@ bool StartUp(Game& g) {
 NextScreen TitlePage(Game& g) {
   World& w = g.world;
   Platform& p = g.platform;
+  p.SetTitle(kProgramTitle);
   for (;;) {
     w.ShowPickedAttack = w.ResultsPickRow = w.ResultsPickPage = 0;
     p.ClearFrame();
@@ -62,6 +63,7 @@ NextScreen TitlePage(Game& g) {
 
 NextScreen HelpPage(Game& g) {
   Platform& p = g.platform;
+  p.SetTitle(kProgramTitle);
   for (;;) {
     g.world.TitleClicked = 0;
     p.ClearFrame();
@@ -116,6 +118,11 @@ void EnterMenu(Game& g) {
       std::fprintf(stderr, "pixelfront: %s: missing or not a readable PNG\n", path.c_str());
   }
   g.menuPicturesLoaded = true;
+  // Names for the window's title; without the file a battle is named by its folder.
+  if (ReadWholeFile(g.Path("modules/names.txt"), &bytes, &error)) {
+    ByteReader names(bytes);
+    for (int index : ScenarioIndexes()) g.scenarioNames[index] = names.ReadTextLine();
+  }
 }
 
 }  // namespace
@@ -123,6 +130,7 @@ void EnterMenu(Game& g) {
 NextScreen ScenarioMenu(Game& g) {
   World& w = g.world;
   Platform& p = g.platform;
+  p.SetTitle(kProgramTitle);
   EnterMenu(g);
   for (;;) {
     p.ClearFrame();

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,7 +33,12 @@ struct Game {
   // Every frame the game shows goes through here.
   WindowFrames frames{platform, world, pictures, notice};
   bool menuPicturesLoaded = false;  // nfo.png and info.png are shown only once menu.txt has opened
+  // The scenarios' names as the menu shows them (modules/names.txt), for the window's title.
+  std::map<int, std::string> scenarioNames;
 };
+
+// The window's title on the front screens; a battle adds its scenario, turn and score.
+constexpr const char* kProgramTitle = "Pixelfront";
 
 // Draws the notice and the game's own pointer picture, and presents the frame.
 inline void EndFrame(Game& g) { g.frames.EndFrame(); }

@@ -7,8 +7,9 @@
 
 namespace pf {
 
-int RunGame(Game& g) {
+int RunGame(Game& g, const std::string& startNotice) {
   if (!StartUp(g)) return 1;
+  if (!startNotice.empty()) ShowNotice(g, startNotice);
   NextScreen next = NextScreen::kTitle;
   for (;;) {
     switch (next) {
@@ -21,9 +22,9 @@ int RunGame(Game& g) {
   }
 }
 
-int RunProgram(Platform& platform, const std::string& programDir) {
+int RunProgram(Platform& platform, const std::string& programDir, const std::string& startNotice) {
   Game g(platform, programDir);
-  return RunGame(g);
+  return RunGame(g, startNotice);
 }
 
 }  // namespace pf

@@ -1,7 +1,5 @@
 #include "shell/saved_game.h"
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "platform/files.h"
@@ -20,14 +18,33 @@ std::string UserstuffPath(const Game& g, int scenarioIndex) {
   return g.Path(folder == "." ? "userstuff" : folder + "/userstuff");
 }
 
-}  // namespace
+struct SlotNames {
+  const char* data;
+  const char* turns;
+};
 
-std::string SaveFilePath(const Game& g, int scenarioIndex) {
-  return JoinPath(UserstuffPath(g, scenarioIndex), "save.dat");
+SlotNames NamesOf(SaveSlot slot) {
+  return slot == SaveSlot::kPlayer ? SlotNames{"save.dat", "turn.dat"} : SlotNames{"autosave.dat", "autoturn.dat"};
 }
 
-std::string TurnFilePath(const Game& g, int scenarioIndex) {
-  return JoinPath(UserstuffPath(g, scenarioIndex), "turn.dat");
+FilePair PairOf(const Game& g, int scenarioIndex, SaveSlot slot) {
+  return {UserstuffPath(g, scenarioIndex), NamesOf(slot).data, NamesOf(slot).turns};
+}
+
+// Writes the battle to a slot; the turn table to write is the caller's.
+bool WriteSlot(Game& g, SaveSlot slot, const TurnCells& turns, std::string* error) {
+  const World& w = g.world;
+  return WriteFilePair(PairOf(g, w.ScenarioIndex, slot), EncodeScenario(w), EncodeTurnFile(turns), error);
+}
+
+}  // namespace
+
+std::string SaveFilePath(const Game& g, int scenarioIndex, SaveSlot slot) {
+  return JoinPath(UserstuffPath(g, scenarioIndex), NamesOf(slot).data);
+}
+
+std::string TurnFilePath(const Game& g, int scenarioIndex, SaveSlot slot) {
+  return JoinPath(UserstuffPath(g, scenarioIndex), NamesOf(slot).turns);
 }
 
 bool SaveGame(Game& g) {
@@ -36,26 +53,10 @@ bool SaveGame(Game& g) {
     ShowNotice(g, "Cannot save: no scenario is open");
     return false;
   }
-  const std::string savePath = SaveFilePath(g, w.ScenarioIndex);
-  const std::string turnPath = TurnFilePath(g, w.ScenarioIndex);
   const TurnCells turns = TurnTableToSave(w);
-
-  // save.dat goes first: it is the large file, so a full disk or a size limit stops the
-  // save before anything on disk has changed. Should turn.dat then fail, the previous
-  // save.dat is put back, so a failed save never leaves a new board with old turn counters.
-  std::vector<uint8_t> previousSave;
   std::string error;
-  const bool hadSave = ReadWholeFile(savePath, &previousSave, &error);
-  if (!WriteFileAtomic(savePath, EncodeScenario(w), &error)) {
+  if (!WriteSlot(g, SaveSlot::kPlayer, turns, &error)) {
     ShowNotice(g, "Cannot save the game: " + error);
-    return false;
-  }
-  if (!WriteFileAtomic(turnPath, EncodeTurnFile(turns), &error)) {
-    std::string undoError;
-    const bool undone = hadSave ? WriteFileAtomic(savePath, previousSave, &undoError)
-                                : ::unlink(savePath.c_str()) == 0;
-    ShowNotice(g, "Cannot save the game: " + error +
-                      (undone ? "" : "; " + savePath + " now holds the new battle but the turn file does not"));
     return false;
   }
   w.TurnTable = turns;
@@ -63,25 +64,38 @@ bool SaveGame(Game& g) {
   return true;
 }
 
-bool LoadGame(Game& g) {
+bool AutoSave(Game& g) {
+  if (ScenarioFolder(g.world.ScenarioIndex).empty()) return false;
+  std::string error;
+  if (!WriteSlot(g, SaveSlot::kAuto, TurnTableToSave(g.world), &error)) {
+    ShowNotice(g, "Cannot autosave the battle: " + error);
+    return false;
+  }
+  const std::string kept = g.platform.KeepWrittenFiles();
+  if (!kept.empty()) ShowNotice(g, kept);
+  return true;
+}
+
+bool LoadGame(Game& g, SaveSlot slot) {
   World& w = g.world;
   if (ScenarioFolder(w.ScenarioIndex).empty()) {
     ShowNotice(g, "Cannot load: no scenario is open");
     return false;
   }
-  const std::string savePath = SaveFilePath(g, w.ScenarioIndex);
-  const std::string turnPath = TurnFilePath(g, w.ScenarioIndex);
+  const FilePair pair = PairOf(g, w.ScenarioIndex, slot);
+  const std::string savePath = JoinPath(pair.dir, pair.first), turnPath = JoinPath(pair.dir, pair.second);
+  const char* what = slot == SaveSlot::kPlayer ? "the saved game" : "the autosave";
 
   // Both files are read and checked in full before the world is touched.
   if (!g.loadBuffer) g.loadBuffer = std::make_unique<ScenarioData>();
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> saveBytes, turnBytes;
   std::string error;
   TurnCells turns{};
-  const bool good = ReadWholeFile(savePath, &bytes, &error) &&
-                    DecodeScenario(bytes, savePath, g.loadBuffer.get(), &error) &&
-                    ReadWholeFile(turnPath, &bytes, &error) && DecodeTurnFile(bytes, turnPath, &turns, &error);
+  const bool good = ReadFilePair(pair, &saveBytes, &turnBytes, &error) &&
+                    DecodeScenario(saveBytes, savePath, g.loadBuffer.get(), &error) &&
+                    DecodeTurnFile(turnBytes, turnPath, &turns, &error);
   if (!good) {
-    ShowNotice(g, "Cannot load the saved game: " + error);
+    ShowNotice(g, std::string("Cannot load ") + what + ": " + error);
     return false;
   }
 

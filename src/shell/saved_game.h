@@ -5,20 +5,31 @@ namespace pf {
 
 struct Game;
 
-// Where the saved game of a scenario folder lives: <folder>/userstuff/save.dat and turn.dat.
-std::string SaveFilePath(const Game& g, int scenarioIndex);
-std::string TurnFilePath(const Game& g, int scenarioIndex);
+// A scenario folder keeps two battles in its userstuff folder: the player's saved game
+// (save.dat with its turn file turn.dat), written only by the save button, and the
+// autosave (autosave.dat, autoturn.dat), written when each computer turn ends. Both pairs
+// have the layouts of the scenario file and the turn file.
+enum class SaveSlot { kPlayer, kAuto };
+
+// Where a slot's files live: <folder>/userstuff/save.dat and turn.dat, or autosave.dat
+// and autoturn.dat.
+std::string SaveFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveSlot::kPlayer);
+std::string TurnFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveSlot::kPlayer);
 
 // The save button: writes the world's layers, HQ values and names to save.dat and the turn
-// counters to turn.dat of the current scenario folder, then flips SavedLit. A save that
-// cannot be made shows a notice naming the file and the problem, keeps the previous saved
-// game as it was, leaves SavedLit alone and returns false.
+// counters to turn.dat of the current scenario folder, both as one pair, then flips
+// SavedLit. A save that cannot be made shows a notice naming the file and the problem,
+// keeps the previous saved game as it was, leaves SavedLit alone and returns false.
 bool SaveGame(Game& g);
 
 // The load button: reads and checks both files whole before anything changes; only then
 // takes a snapshot (so take-back returns to the state before the load), puts the files
 // into the world and flips LoadedLit. A missing or broken file shows a notice naming it
 // and the problem, changes nothing and returns false.
-bool LoadGame(Game& g);
+bool LoadGame(Game& g, SaveSlot slot = SaveSlot::kPlayer);
+
+// The battle as the computer's turn left it, written to the autosave pair. Changes nothing
+// in the battle (not the turn table, not a lit button); a failure shows a notice.
+bool AutoSave(Game& g);
 
 }  // namespace pf

@@ -6,6 +6,13 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 
+# The game plays in a copy of the folder it was given, next to a copy of the game built
+# beside the tool, so nothing it writes reaches the folder a player plays in.
+mkdir "$work/game"
+cp -a "$game_dir"/. "$work/game"/
+[ -x "$work/game/pixelfront" ] || cp "$(dirname "$tool")/pixelfront" "$work/game/pixelfront"
+game_dir="$work/game"
+
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true

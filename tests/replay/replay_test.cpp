@@ -9,11 +9,12 @@
 
 #include "platform/rng.h"
 #include "replay.h"
+#include "scratch_folder.h"
 
 namespace pf {
 namespace {
 
-// Every NAME.script in this folder is played in the program folder the build lays out;
+// Every NAME.script in this folder is played in a copy of the shipped program folder;
 // NAME.expected holds the lines the run must print: a digest of every marked frame, the
 // number of frames and the state hash.
 std::vector<std::string> ReplayScripts() {
@@ -22,6 +23,17 @@ std::vector<std::string> ReplayScripts() {
     if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A replay may save, so it plays in a copy of the folder of its own.
+ReplayResult PlayInCopy(const std::string& script) {
+  ScratchFolder folder(PF_GAME_DIR);
+  if (!folder.Ok()) {
+    ReplayResult failed;
+    failed.error = folder.Error();
+    return failed;
+  }
+  return RunReplay(script, folder.Dir(), "");
 }
 
 class Replay : public ::testing::TestWithParam<std::string> {};
@@ -33,11 +45,11 @@ TEST_P(Replay, GivesItsPinnedStateHash) {
   std::stringstream expected;
   expected << expectedFile.rdbuf();
 
-  const ReplayResult first = RunReplay(base + ".script", PF_GAME_DIR, "");
+  const ReplayResult first = PlayInCopy(base + ".script");
   ASSERT_TRUE(first.ok) << first.error;
   EXPECT_EQ(ReplayReport(first), expected.str());
 
-  const ReplayResult second = RunReplay(base + ".script", PF_GAME_DIR, "");
+  const ReplayResult second = PlayInCopy(base + ".script");
   EXPECT_EQ(second.stateHash, first.stateHash) << "the same script must always give the same game";
 }
 
@@ -49,7 +61,7 @@ TEST(ReplayRng, SetsTheGeneratorBeforeTheNextFrame) {
     std::ofstream out(script);
     out << "key Enter\nwait 2\nkey 1\nwait 3\nrng 123456789\nwait 3\n";
   }
-  const ReplayResult r = RunReplay(script, PF_GAME_DIR, "");
+  const ReplayResult r = PlayInCopy(script);
   std::filesystem::remove(script);
   ASSERT_TRUE(r.ok) << r.error;
   Rng expected;

@@ -122,6 +122,23 @@ TEST(TakeBack, GivesBackOnlyTheTurnAtOneHundredItCounted) {
   }
 }
 
+// Counters at the bottom of the 32-bit range (a hand-made turn file) wrap round as every
+// other counter of the game does.
+TEST(TakeBack, CountersWrapAtTheBottomOfTheirRange) {
+  auto w = std::make_unique<World>();
+  w->TurnJustEnded = 1;
+  w->TurnNumber = INT32_MIN;
+  w->FriendlyTopTurns = w->EnemyTopTurns = INT32_MIN;
+  w->TopTurnAdded = 1;
+  TakeBack(*w);
+  EXPECT_EQ(w->TurnNumber, INT32_MAX);
+  EXPECT_EQ(w->FriendlyTopTurns, INT32_MAX);
+  w->TurnJustEnded = 1;
+  w->TopTurnAdded = -1;
+  TakeBack(*w);
+  EXPECT_EQ(w->EnemyTopTurns, INT32_MAX);
+}
+
 }  // namespace
 }  // namespace pf
 

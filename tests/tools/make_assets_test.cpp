@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -309,9 +310,9 @@ TEST_F(MakeAssetsTest, SameSourceComesOutTheSameEveryTime) {
   }
 }
 
-// The folder laid out once (the suite's) is changed by the player and damaged, then laid
-// out again: the game's files come back as they were, the player's stay as the player left
-// them, and nothing else is written.
+// The folder laid out once (the suite's) is changed by the player and partly deleted,
+// then laid out again: what was deleted comes back, what the player changed stays as the
+// player left it and is named, and nothing else is written.
 TEST_F(MakeAssetsTest, LayingOutAgainRepairsTheGameFilesAndKeepsThePlayers) {
   const std::string again = dir_ + "_again";
   std::filesystem::remove_all(again);
@@ -335,23 +336,29 @@ TEST_F(MakeAssetsTest, LayingOutAgainRepairsTheGameFilesAndKeepsThePlayers) {
   test::WriteBytes(at("userstuff/savedata.dat"), {7, 8, 9});
   const std::vector<uint8_t> playersBoard = bytes(at("userstuff/baseboard.png"));
 
-  // Damage: deleted and altered files of the game, and a picture missing from the user folder.
-  const std::vector<std::string> damaged = {scenario + "savedata.dat", "gfx/title1.png",
-                                            ScenarioFolder(ScenarioIndexes()[20]) + "/userstuff/chit3.png",
-                                            "modules/menu.txt", "userstuff/chit101.png"};
-  std::filesystem::remove(at(damaged[0]));
-  std::filesystem::remove(at(damaged[1]));
-  test::WriteBytes(at(damaged[2]), {0x89, 'P', 'N', 'G'});
-  test::WriteText(at(damaged[3]), " 1 Something else\n");
-  std::filesystem::remove(at(damaged[4]));
+  // Deleted files of the game, altered ones, and a picture deleted from the user folder.
+  const std::vector<std::string> deleted = {scenario + "savedata.dat", "gfx/title1.png"};
+  for (const std::string& relative : deleted) std::filesystem::remove(at(relative));
+  const std::string chit = ScenarioFolder(ScenarioIndexes()[20]) + "/userstuff/chit3.png";
+  test::WriteBytes(at(chit), {0x89, 'P', 'N', 'G'});
+  test::WriteText(at("modules/menu.txt"), " 1 Something else\n");
+  std::filesystem::remove(at("userstuff/chit101.png"));
 
   AssetReport report;
   std::string error;
   ASSERT_TRUE(MakeAssets(again, kSources, &error, &report)) << error;
-  for (const std::string& relative : damaged) EXPECT_EQ(bytes(at(relative)), bytes(Path(relative))) << relative;
-  EXPECT_EQ(report.written, static_cast<int>(damaged.size()));
-  // Kept: the settings, the user folder's board and its counters but the one put back.
-  EXPECT_EQ(report.kept, 2 + static_cast<int>(CounterCodes().size()) - 1);
+  for (const std::string& relative : deleted) EXPECT_EQ(bytes(at(relative)), bytes(Path(relative))) << relative;
+  EXPECT_EQ(report.written, static_cast<int>(deleted.size()));
+  EXPECT_EQ(bytes(at(chit)), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+  EXPECT_EQ(bytes(at("modules/menu.txt")), (std::vector<uint8_t>{' ', '1', ' ', 'S', 'o', 'm', 'e', 't', 'h', 'i',
+                                                                  'n', 'g', ' ', 'e', 'l', 's', 'e', '\n'}));
+  EXPECT_FALSE(std::filesystem::exists(at("userstuff/chit101.png")));
+  // Named: the settings, the scenario file and the two altered files; the user folder
+  // (board and counters) is the player's without a word.
+  std::vector<std::string> named = report.newlyKept;
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::string>{"gfx/values.txt", "modules/menu.txt", chit}));
+  EXPECT_EQ(report.kept, 3 + 1);
 
   const std::vector<uint8_t> settingsNow = bytes(at("gfx/values.txt"));
   EXPECT_EQ(std::string(settingsNow.begin(), settingsNow.end()), settings);

@@ -133,23 +133,19 @@ TEST(SaveFailure, ReadOnlyFolderKeepsTheOldSave) {
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"}));
 }
 
-// The turn file cannot be written after save.dat already has been: the old save.dat is
-// put back, so the folder never holds the new board with the old turn counters.
-TEST(SaveFailure, TurnFileFailingPutsTheOldSaveBack) {
+// A folder stands where turn.dat should go: the save fails before anything is replaced,
+// so save.dat keeps the old board, and no temporary is left behind.
+TEST(SaveFailure, TurnFileThatCannotBeReplacedKeepsTheOldSave) {
   SaveFolder folder(TestName());
   TwoBattles battles(folder);
   battles.PutOldSaveOnDisk();
-  std::filesystem::create_directory(folder.TurnPath() + ".tmp");  // turn.dat's temporary cannot be made
+  std::filesystem::remove(folder.TurnPath());
+  std::filesystem::create_directories(folder.TurnPath() + "/inside");
   EXPECT_FALSE(SaveGame(*battles.fresh));
   EXPECT_NE(battles.fresh->notice.text.find(folder.TurnPath()), std::string::npos) << battles.fresh->notice.text;
   EXPECT_EQ(battles.fresh->world.SavedLit, 0);
-  EXPECT_TRUE(battles.OldOnDisk());
-
-  // With no saved game before, the new save.dat is taken away again.
-  std::filesystem::remove(folder.SavePath());
-  std::filesystem::remove(folder.TurnPath());
-  EXPECT_FALSE(SaveGame(*battles.fresh));
-  EXPECT_EQ(folder.Files(), std::vector<std::string>{"turn.dat.tmp"});
+  EXPECT_EQ(Slurp(folder.SavePath()), battles.oldSave);
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"}));
 }
 
 // A file size limit stops the save with a message, as a full disk would: the old save
@@ -178,10 +174,9 @@ TEST(SaveFailure, FileSizeLimitFailsTheSaveCleanly) {
   }
 }
 
-// The game is killed at many points during a save. Afterwards the folder always holds a
-// saved game that loads: the old one or the new one, never a torn file. save.dat is
-// written before turn.dat, so a kill between the two can leave the new board with the old
-// turn counters, but never the reverse.
+// The game is killed at many points during a save. By the next load the folder holds a
+// saved game that loads: the old pair or the new pair, never a torn file or a mix of the
+// two, and no temporary is left.
 TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
   using Clock = std::chrono::steady_clock;
   // A folder in memory where there is one: a killed process leaves the same files on any
@@ -218,12 +213,15 @@ TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
       }
       ::kill(pid, SIGKILL);
     });
+    // What the next start or load does first.
+    std::string error;
+    ASSERT_TRUE(SettleFilePair({folder.Userstuff(), "save.dat", "turn.dat"}, &error)) << error;
     const auto save = Slurp(folder.SavePath()), turn = Slurp(folder.TurnPath());
     const bool oldSave = save == battles.oldSave, newSave = save == battles.newSave;
     const bool oldTurn = turn == battles.oldTurn, newTurn = turn == battles.newTurn;
     ASSERT_TRUE(oldSave || newSave) << "run " << run << ": save.dat torn, " << save.size() << " bytes";
     ASSERT_TRUE(oldTurn || newTurn) << "run " << run << ": turn.dat torn, " << turn.size() << " bytes";
-    ASSERT_FALSE(oldSave && newTurn) << "run " << run;
+    ASSERT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"})) << "run " << run;
     int& seen = oldSave && oldTurn ? oldSeen : newSave && newTurn ? newSeen : mixedSeen;
     // The files equal ones known to be good; loading each kind of outcome once shows the
     // game takes it. (Loading after every run would make each run far slower: the parent's
@@ -235,8 +233,9 @@ TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
   }
   EXPECT_GT(oldSeen, 0);
   EXPECT_GT(newSeen, 0);
-  std::printf("%d saves of %.1f ms killed: %d left the old save, %d the new one, %d the new board with the old "
-              "turn file\n", kRuns, std::chrono::duration<double, std::milli>(full).count(), oldSeen, newSeen, mixedSeen);
+  EXPECT_EQ(mixedSeen, 0) << "the new board with the old turn file";
+  std::printf("%d saves of %.1f ms killed: %d left the old pair, %d the new one\n", kRuns,
+              std::chrono::duration<double, std::milli>(full).count(), oldSeen, newSeen);
 }
 
 // The game as it starts: the three stop signals at their defaults, then caught.
