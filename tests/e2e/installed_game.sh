@@ -26,8 +26,16 @@ echo "ok: installed into a prefix"
 export HOME=$work/home XDG_DATA_HOME=$work/xdg
 mkdir -p "$HOME"
 players=$XDG_DATA_HOME/pixelfront
-autosave=$players/modules/module1/userstuff/autosave.dat
-autoturn=$players/modules/module1/userstuff/autoturn.dat
+# A scenario whose computer turns take a while (its units move and fire), named as the menu
+# names it.
+scenario=6
+slot=$players/modules/module$scenario/userstuff
+autosave=$slot/autosave.dat
+autoturn=$slot/autoturn.dat
+title_name=$(sed -n "${scenario}p" "$prefix/share/pixelfront/modules/names.txt")
+[ -n "$title_name" ] || fail "no name for scenario $scenario in names.txt"
+battle="^Pixelfront - $title_name - turn"
+
 
 start_installed() {
   set -m
@@ -60,19 +68,45 @@ expect_screen "$work/title_screen.png" "the installed game shows the title page"
 # A battle, its turn ended: the computer plays, its turn is autosaved and counted.
 xdotool key Return
 sleep 0.5
-xdotool key y 1
-wait_title '^Pixelfront - Hollin Crossroads - turn 0 - score -?[0-9]+$'
+xdotool key $scenario
+wait_title "$battle 0 - score -?[0-9]+$"
 xdotool mousemove --window "$window" 760 582 click 1
-WAIT=120 wait_title '^Pixelfront - Hollin Crossroads - turn 1 - score -?[0-9]+$'
+WAIT=60 wait_title "$battle 1 - score -?[0-9]+$"
 [ -f "$autosave" ] && [ -f "$autoturn" ] || fail "no autosave in $players after the computer's turn"
 cp "$autosave" "$work/autosave-turn1.dat"
 cp "$autoturn" "$work/autoturn-turn1.dat"
+echo "ok: the computer's turn was autosaved"
 
-# The next computer turn is killed part-way.
+# Left for the title page and the game ended there.
 xdotool key Escape
 sleep 0.3
+xdotool key Escape
+sleep 0.3
+xdotool key y
+wait_title '^Pixelfront$'
+xdotool key Escape
+wait "$game_pid" || fail "the game did not end with Escape on the title page"
+game_pid=""
+
+# The player slows the computer's moves down (a quarter of a second after each step) and
+# starts again: the changed settings file is kept, and the start says so. The autosave
+# brings the battle back.
+printf 'Delay1 9\nDelay2 9\nDelay3 9\nDelay4 0\nDelay5 0\nWindowed Y\n' >"$players/gfx/values.txt"
+start_installed
+sleep 0.5
+grep -q "kept your $players/gfx/values.txt" "$work/game.log" || fail "the kept settings file was not named"
+grep -q "Delay1 9" "$players/gfx/values.txt" || fail "the player's settings file was overwritten"
+echo "ok: the player's settings are kept and named"
+xdotool key Return
+sleep 0.5
+xdotool key $scenario
+wait_title 'turn 0'
+xdotool key a
+wait_title "$battle 1 - score -?[0-9]+$"
+
+# The next computer turn is killed part-way.
 xdotool mousemove --window "$window" 760 582 click 1
-sleep 0.4
+sleep 1
 name=$(xdotool getwindowname "$window")
 kill -KILL "$game_pid"
 wait "$game_pid" 2>/dev/null || true
@@ -82,16 +116,16 @@ cmp -s "$autosave" "$work/autosave-turn1.dat" && cmp -s "$autoturn" "$work/autot
   fail "the autosave changed during a turn that never ended"
 "$prefix/bin/pixelfront-tool" scenario check "$autosave" >/dev/null || fail "the autosave is not whole"
 [ "$(stat -c %s "$autoturn")" = 100 ] || fail "the autosave's turn file is not whole"
-ls "$players/modules/module1/userstuff" | grep -q '\.tmp$' && fail "a temporary file was left behind"
+ls "$slot" | grep -q '\.tmp$' && fail "a temporary file was left behind"
 echo "ok: killed during the computer's turn, the autosave is whole"
 
 # Started again, the battle comes back from the autosave with A.
 start_installed
 xdotool key Return
 sleep 0.5
-xdotool key 1
+xdotool key $scenario
 wait_title 'turn 0'
 xdotool key a
-wait_title '^Pixelfront - Hollin Crossroads - turn 1 - score -?[0-9]+$'
+wait_title "$battle 1 - score -?[0-9]+$"
 grep -q "Cannot load" "$work/game.log" && fail "loading the autosave failed: $(cat "$work/game.log")"
 echo "ok: the autosave loads after the restart"
