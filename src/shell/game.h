@@ -31,7 +31,8 @@ struct Game {
   std::set<std::string> reportedMissing;  // files already named on stderr
   // Every frame the game shows goes through here.
   WindowFrames frames{platform, world, pictures, notice};
-  bool menuPicturesLoaded = false;  // nfo.png and info.png are shown only once menu.txt has opened
+  bool menuPicturesLoaded = false;
+  bool showReachOutline = false;  // key O in battle  // nfo.png and info.png are shown only once menu.txt has opened
 };
 
 // Draws the notice and the game's own pointer picture, and presents the frame.
