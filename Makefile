@@ -15,7 +15,7 @@ TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-de
 
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test build deps-play deps-test
+.PHONY: play test build deps-play deps-test guide-pictures
 
 # Installs only the packages that are not installed yet. Installed packages are left at
 # their version (--no-upgrade), unless a package being installed needs a newer one; apt
@@ -51,3 +51,10 @@ build: deps-test
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The pictures of the player's guide (docs/playing.md), made again from the replay scripts
+# in docs/playing/, played in a copy of the program folder.
+guide-pictures: deps-play
+	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE) -DPF_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target shipped_files pixelfront-tool
+	docs/playing/make_pictures.sh $(BUILD)

@@ -444,92 +444,131 @@ Picture TitlePage(const FrontPageArt& front) {
   return p;
 }
 
-// One column of the help page: headings in gold, then each control with what it does.
+// The help page: every control on the left, how to read the board on the right, all in
+// the game's font at one line every 14 pixels so it fits one 800 by 600 page.
+constexpr int kHelpStep = 14;
+constexpr uint32_t kHelpKey = Rgb(0xB8, 0xC8, 0xDC);
+
+// A heading in gold, or a control: its keys, then what it does from `actionX` on.
 struct HelpEntry {
-  const char* keys;  // empty: the action is a heading
-  const char* action;
+  const char* keys;  // null: `text` is a heading
+  const char* text;
 };
 
-void HelpColumn(Picture& p, int x, int y, const std::vector<HelpEntry>& entries) {
+int HelpColumn(Picture& p, int x, int actionX, int y, const std::vector<HelpEntry>& entries) {
   for (const HelpEntry& e : entries) {
-    if (!*e.keys) {
-      y += 6;
-      art::Text(p, e.action, x, y, kGold);
-      y += 17;
+    if (!e.keys) {
+      y += 4;
+      art::Text(p, e.text, x, y, kGold);
+      y += kHelpStep + 2;
       continue;
     }
-    art::Text(p, e.keys, x, y, Rgb(0xB8, 0xC8, 0xDC));
-    art::Text(p, e.action, x + 112, y, kPale);
-    y += 15;
+    art::Text(p, e.keys, x, y, kHelpKey);
+    art::Text(p, e.text, actionX, y, kPale);
+    y += kHelpStep;
   }
+  return y;
+}
+
+// Prose lines; a line starting with '#' is a heading.
+int HelpNotes(Picture& p, int x, int y, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (!line.empty() && line[0] == '#') {
+      y += 4;
+      art::Text(p, line.substr(1), x, y, kGold);
+      y += kHelpStep + 2;
+      continue;
+    }
+    art::Text(p, line, x, y, kPale);
+    y += kHelpStep;
+  }
+  return y;
 }
 
 Picture HelpPage() {
   Picture p = Panel(800, 600, kPanel, kGold);
   art::FrameRect(p, 2, 2, 796, 596, art::Darker(kGold, 0.5));
-  art::TextCentred(p, "PIXELFRONT - HOW TO PLAY", 400, 6, kGold, 2);
-  HelpColumn(p, 16, 36,
-             {{"", "FRONT SCREENS"},
-              {"Enter, click", "go on from the title or help"},
-              {"Point, click", "menu: read a briefing, play it"},
-              {"1-9, 0", "first column, the user folder"},
-              {"Y / N", "animated moves on / off"},
-              {"Escape", "quit the program"},
-              {"", "IN BATTLE"},
-              {"Left click", "select; inside its reach: move"},
-              {"Right click", "attack the enemy pointed at"},
-              {"Left, Right", "step through your units"},
-              {"Up, Down", "step through the enemy's units"},
-              {"Enter, middle", "next unit of either side"},
-              {"Wheel", "next unit of either side"},
-              {"U", "unit marks: moved, fired, ready"},
-              {"R", "HQ command range"},
-              {"K", "clear the picked attack line"},
-              {"Space", "reopen the results pages"},
-              {"E", "scenario editor"},
-              {"Z", "full screen / window"},
-              {"Escape", "leave the battle (Y / N)"}});
-  HelpColumn(p, 408, 36,
-             {{"", "ATTACK PROMPT"},
-              {"Tick", "fire: a hit costs a strength"},
-              {"Cross", "hold fire"},
-              {"42%", "chance of a hit; eye: no sight"},
-              {"Left, Right", "next enemy target nearby"},
-              {"Enter", "next enemy target nearby"},
-              {"", "RESULTS PAGES"},
-              {"Enter, click", "next page"},
-              {"Up, Down", "pick a shot: drawn on the map"},
-              {"Right click", "pick the next shot"},
-              {"Space, Escape", "close; Space reopens them"},
-              {"", "SCENARIO EDITOR"},
-              {"Tabs", "terrain, your units, the enemy's"},
-              {"Left click", "paint a marker or place a unit"},
-              {"Right click", "paint -1, -2 or penalty ground"},
+  art::FillRect(p, 400, 34, 1, 558, art::Darker(kGold, 0.5));
+  art::Text(p, "PIXELFRONT - HOW TO PLAY", 10, 1, kGold, 2);
+  art::Text(p, "Enter or click: on to the menu", 544, 10, art::kWhite);
+  const int left = 10, leftAction = 130, right = 410, top = 32;
+  HelpColumn(p, left, leftAction, top,
+             {{nullptr, "FRONT SCREENS"},
+              {"Enter, click", "title, help: on to the menu"},
+              {"H", "title: this page"},
+              {"Click, 1-9, 0", "menu: play it (0: user folder)"},
+              {"Y / N", "moves walk step by step / jump"},
+              {"Escape", "quit (in battle: leave? Y/N)"},
+              {"F2", "sharp picture / fill the window"},
+              {nullptr, "IN BATTLE"},
+              {"Left click", "select; inside reach: move"},
+              {"Right click", "inside reach: attack the enemy"},
+              {"Arrows", "Left/Right yours, Up/Down enemy"},
+              {"Enter, middle", "next unit (the wheel too)"},
+              {"U / R", "unit marks / HQ range squares"},
+              {"O", "reach outline on / off"},
+              {"W", "fast watching on / off"},
+              {"F (held)", "computer's turn: every 8th frame"},
+              {"T / S / L / X", "take back/save/load/end turn"},
+              {"A", "load the autosave (the battle as"},
+              {"", "the last computer turn left it)"},
+              {"Space / K", "reopen results/clear shot line"},
+              {"Right on LOAD", "random battle on this map"},
+              {"E / Z", "scenario editor / full screen"},
+              {"Bar, left part", "point there: battle report"},
+              {nullptr, "ATTACK PROMPT, RESULTS PAGES"},
+              {"Tick / Cross", "fire / hold fire"},
+              {"Left/Right/Ent", "prompt: next enemy nearby"},
+              {"Enter, click", "results: next page"},
+              {"Up/Down, right", "pick a shot: its line on map"},
+              {"Space, Escape", "close the results pages"},
+              {nullptr, "SCENARIO EDITOR (E)"},
+              {"Tabs T F E", "terrain / your units / enemy's"},
+              {"Click, right", "paint marker / -1,-2,penalty"},
+              {"Click, units", "place a unit, set its dials"},
               {"Two clicks", "wall, barrier or sight line"},
-              {"Drag", "left: sight brush; right: erase"},
-              {"Left, Right", "select a unit"},
-              {"Space", "delete the selected unit"},
-              {"Enter", "name the selected unit's kind"},
-              {"C", "HQ radius and bonus dials"},
-              {"E, EXIT", "leave the editor"},
-              {"- / +", "lower or raise a dial's digit"},
-              {"OK, CANCEL", "set the dials, or keep the values"}});
-  const uint32_t body = kPale;
-  art::Text(p, "CONTROL BAR", 16, 420, kGold);
-  const int y = 440;
-  art::Blit(p, TakeBackButton(), 16, y);
-  art::Text(p, "take back", 46, y + 5, body);
-  art::Blit(p, BarButton(40, {"SAVE"}, false), 142, y);
-  art::Text(p, "save", 188, y + 5, body);
-  art::Blit(p, BarButton(40, {"LOAD"}, false), 238, y);
-  art::Text(p, "load (right click: random battle)", 284, y + 5, body);
-  art::Blit(p, BarButton(60, {"END", "TURN"}, false), 580, y);
-  art::Text(p, "end turn", 646, y + 5, body);
-  Lines(p, 16, 474,
-        {"Point at the status line (bottom left) for the battle report and score.",
-         "Lit buttons change colour each time you save, load or end a turn."},
-        body);
-  art::TextCentred(p, "Press Enter or click to continue", 400, 548, art::kWhite, 2);
+              {"Hold L / R", "sight block brush / erase"},
+              {"Left / Right", "select a unit; Space deletes"},
+              {"Enter / C", "name it / HQ bonus and radius"},
+              {"E, EXIT", "back (dials: -/+, OK, CANCEL)"}});
+  HelpNotes(p, right, top,
+            {"#THE STATUS LINES (BOTTOM LEFT)",
+             "Name Strength = n: the unit, its strength.",
+             "Arm+ armour, AP= anti-armour (vs armour only),",
+             "TEM= its cover. R= its REACH: how far it moves",
+             "  AND how far it fires; moving spends it.",
+             "Sk-/Shaken-1,2: shaken by a hit, one step less",
+             "  each turn. Moveable, Moved, Bonus, NegBonus,",
+             "  Fired, NotFired: what it may still do.",
+             "Has HQ / !NO-HQ!: inside its HQ's range (R) or",
+             "  not; inside, it reaches further. CombatHQ:",
+             "  your HQ. Fixed--: dug in, it cannot move.",
+             "CPU OPFIRE / YOUR OPFIRE: an opportunity shot.",
+             "#REACH",
+             "Counted from the counter's centre to the",
+             "POINTER, in a square: a click moves or attacks",
+             "only with the pointer inside it. Key O outlines",
+             "it; the line from the unit shows it too.",
+             "#A SHOT",
+             "Modifier: anti-armour minus armour (armoured",
+             "target only) + target's shaken - shooter's,",
+             "+1 at 2x and +1 at 3x the target's strength",
+             "(-1 each the other way) - the target's cover.",
+             "White dice are always yours, red always the",
+             "computer's, whoever fires. A HIT when the",
+             "shooter's dice + modifier beat the other pair",
+             "(yours: white + modifier > red; ties miss).",
+             "A hit costs 1 strength and shakes the target.",
+             "#MARKS",
+             "Crossbones: the last unit hit. Line and box:",
+             "the shot picked on the results pages. Key U:",
+             "yellow moved, red fired, purple both, green",
+             "neither. HQ square (R): an HQ's command range.",
+             "#SCORE AND THE END",
+             "Point at the status line: the battle report",
+             "gives the score, -100 to +100, and the turns",
+             "each side held 100. There is no end screen:",
+             "play on until it says you won, then Escape, Y."});
   return p;
 }
 
@@ -544,9 +583,10 @@ Picture MenuHeader(const FrontPageArt& front) {
   // Columns B and C have no labels of their own: their names live here.
   for (int c = 1; c <= 2; ++c)
     for (int k = 0; k < 9; ++k) art::Text(p, " " + front.titles[9 * c + k], 40 + 200 * c, 100 + 15 * k, art::kWhite);
+  // Only keys that work on this page.
   const char* const keys[] = {"1-9  series A", "0    user folder", "Y    moves shown", "N    moves jump", "Esc  quit",
-                              "E    editor",   "Z    window/full", "R    HQ range",    "U    unit marks"};
-  for (int k = 0; k < 9; ++k) art::Text(p, std::string(" ") + keys[k], 640, 100 + 15 * k, Rgb(0xB8, 0xC8, 0xDC));
+                              "F2   sharp/fill"};
+  for (int k = 0; k < 6; ++k) art::Text(p, std::string(" ") + keys[k], 640, 100 + 15 * k, Rgb(0xB8, 0xC8, 0xDC));
   return p;
 }
 

@@ -249,9 +249,11 @@ bool ParseName(Statement& s, ScenarioSource* out) {
     return s.Fail("name: code " + std::to_string(code) + " is neither yours (1..15) nor the computer's (101..115)");
   std::string name;
   if (!s.Quoted("the name", &name) || !s.End()) return false;
-  if (name.empty() || name.size() > 11)
+  // Ten at most: the eleventh place stays blank, keeping the name apart from the
+  // "Strength = " the status line writes right after it.
+  if (name.empty() || name.size() > 10)
     return s.Fail("name: \"" + name + "\" has " + std::to_string(name.size()) +
-                  " characters; a name has 1 to 11 (the status line adds \"Strength = \")");
+                  " characters; a name has 1 to 10 (the status line adds \"Strength = \" right after it)");
   name.resize(11, ' ');
   (code < 100 ? out->friendlyNames[code - 1] : out->enemyNames[code - 101]) = name;
   return true;

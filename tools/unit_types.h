@@ -47,14 +47,15 @@ inline const char* KindTag(UnitKind k) {
   return kTags[static_cast<int>(k)];
 }
 
-// Eleven characters, as the name entry of the editor makes them.
+// Eleven characters, as the name entry of the editor makes them; the last is a space, so
+// the name stays apart from "Strength" on the status line.
 inline const char* KindName(UnitKind k, bool friendly) {
   static const char* const kFriendly[] = {"Battle HQ  ", "Rifle Coy  ", "Tank Sqn   ", "AT Guns    ", "Field Guns ",
-                                          "Recon Troop", "Mech Inf   ", "Engineers  ", "Mortars    ", "MG Platoon ",
-                                          "Flak Guns  ", "Supply Col ", "Bunker     ", "Gun Pit    ", "Strongpoint"};
-  static const char* const kEnemy[] = {"Enemy HQ   ", "Grenadiers ", "Heavy Tanks", "AT Platoon ", "Howitzers  ",
-                                       "Scouts     ", "Motor Rifle", "Pioneers   ", "Mortar Pltn", "MG Company ",
-                                       "AA Battery ", "Supply Col ", "Bunker     ", "Gun Pit    ", "Strongpoint"};
+                                          "Recon Trp  ", "Mech Inf   ", "Engineers  ", "Mortars    ", "MG Platoon ",
+                                          "Flak Guns  ", "Supply Col ", "Bunker     ", "Gun Pit    ", "Strong Pt  "};
+  static const char* const kEnemy[] = {"Enemy HQ   ", "Grenadiers ", "Hvy Tanks  ", "AT Platoon ", "Howitzers  ",
+                                       "Scouts     ", "Motor Inf  ", "Pioneers   ", "Mortar Plt ", "MG Company ",
+                                       "AA Battery ", "Supply Col ", "Bunker     ", "Gun Pit    ", "Strong Pt  "};
   return (friendly ? kFriendly : kEnemy)[static_cast<int>(k)];
 }
 

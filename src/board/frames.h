@@ -67,6 +67,12 @@ class Frames {
   // Where the HQs stand while no cell can become one (the computer's turn); null: search.
   void UseHqAnchors(const HqAnchors* anchors) { hqAnchors_ = anchors; }
   const HqAnchors* HqAnchorsInUse() const { return hqAnchors_; }
+  // Fast watching, the player's choice (key W): the computer's turns and the dice of the
+  // player's own shots show only every eighth frame. Frames that are not shown still get
+  // their board upkeep, so the battle plays out exactly as when every frame is shown.
+  void WatchFast(bool on) { watchFast_ = on; }
+  bool WatchingFast() const { return watchFast_; }
+  static constexpr int kFastWatchEvery = 8;
 
  protected:
   // The pointer a board frame sees.
@@ -76,8 +82,18 @@ class Frames {
 
  private:
   bool wheelHeld_ = false;
+  bool watchFast_ = false;
   const HqAnchors* hqAnchors_ = nullptr;
 };
+
+// The mark of fast watching: a small double arrow in the gap of the control bar between
+// the last die and the save button, where no picture or text of the battle goes.
+inline void DrawFastWatchMark(Sketch& s) {
+  for (int k = 0; k < 4; ++k) {
+    s.Segment(636 + k, 578 + k, 636 + k, 586 - k);
+    s.Segment(640 + k, 578 + k, 640 + k, 586 - k);
+  }
+}
 
 // An Input where nothing is ever pressed and the pointer stands still.
 class StillInput : public Input {

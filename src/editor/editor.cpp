@@ -268,6 +268,9 @@ void DrawTerrainLine(Layer& terrain, LineTool& tool, int32_t code) {
 }
 
 void DeleteSelectedUnit(World& w) {
+  // Only a unit selected here: the battle's last selection is still held in SelX, SelY
+  // while the editor shows nothing selected.
+  if (w.SelCode == 0) return;
   const int x = w.SelX, y = w.SelY;
   for (Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.ArmorLayer, &w.ShakenLayer, &w.MoveLeftLayer,
                        &w.MoveFullLayer, &w.AntiArmorLayer})

@@ -60,8 +60,8 @@ void ApplyTerrainTools(World& w, Input& in, LineTools& lines);
 // painted into the terrain.
 void FinishLines(World& w, int pointerY, LineTools& lines);
 
-// Space: the selected unit's cells become empty (its status and fired cells stay), and
-// nothing is selected.
+// Space: the unit selected in the editor has its cells emptied (its status and fired
+// cells stay), and nothing is selected. With nothing selected nothing is deleted.
 void DeleteSelectedUnit(World& w);
 
 }  // namespace pf

@@ -3,8 +3,14 @@
 namespace pf {
 
 TurnFrames::TurnFrames(World& w, Frames& shown, bool lookUpHqs)
-    : world_(w), shown_(shown), wheelWasHeld_(shown.WheelHeld()), hqsBefore_(shown.HqAnchorsInUse()) {
+    : world_(w),
+      shown_(shown),
+      wheelWasHeld_(shown.WheelHeld()),
+      fast_(shown.WatchingFast()),
+      hqsBefore_(shown.HqAnchorsInUse()) {
   shown_.HoldWheel(true);
+  // The turn picks its frames itself: the shown frames must not thin its dice again.
+  shown_.WatchFast(false);
   HoldWheel(true);
   if (lookUpHqs) {
     hqs_ = FindHqAnchors(w.UnitCodeLayer);
@@ -15,12 +21,13 @@ TurnFrames::TurnFrames(World& w, Frames& shown, bool lookUpHqs)
 
 TurnFrames::~TurnFrames() {
   shown_.HoldWheel(wheelWasHeld_);
+  shown_.WatchFast(fast_);
   shown_.UseHqAnchors(hqsBefore_);
 }
 
 bool TurnFrames::StartFrame() {
   if (!composing_)
-    passOn_ = !shown_.Keys().KeyHeld(kFastForwardKey) || frames_ % kFastForwardEvery == kFastForwardEvery - 1;
+    passOn_ = !(fast_ || shown_.Keys().KeyHeld(kFastForwardKey)) || frames_ % kFastForwardEvery == kFastForwardEvery - 1;
   return passOn_;
 }
 
@@ -33,8 +40,19 @@ BoardFacts TurnFrames::Board(BoardVariant variant, const SketchFn& extras, Frame
   // A board frame always starts a new picture, even after a hidden one.
   composing_ = false;
   BoardFacts facts;
-  if (StartFrame()) facts = shown_.Board(variant, extras, end);
-  else facts = BoardUpkeep(world_, variant, PointerFor(world_, shown_.Keys()), HqAnchorsInUse());
+  if (!StartFrame()) {
+    facts = BoardUpkeep(world_, variant, PointerFor(world_, shown_.Keys()), HqAnchorsInUse());
+  } else if (!fast_) {
+    facts = shown_.Board(variant, extras, end);
+  } else {
+    facts = shown_.Board(
+        variant,
+        [&extras](Sketch& s) {
+          if (extras) extras(s);
+          DrawFastWatchMark(s);
+        },
+        end);
+  }
   EndFrame(end);
   return facts;
 }

@@ -11,8 +11,9 @@ namespace pf {
 // differences that change nothing in the battle:
 // - the wheel is held where the player's turn left it, so turning it cannot move the
 //   selection off the unit that acts;
-// - while F is held only every eighth frame is shown (and paused after); the others get
-//   their board upkeep all the same, so the turn plays out exactly as without F.
+// - while F is held, or fast watching is on, only every eighth frame is shown (and paused
+//   after); the others get their board upkeep all the same, so the turn plays out exactly
+//   as without them.
 // With `lookUpHqs`, the board upkeep finds the HQs in a list made at the start of the turn
 // instead of searching a square of the board every frame: no cell can come to hold the
 // HQ code while the computer plays.
@@ -31,7 +32,7 @@ class TurnFrames : public Frames {
   int64_t Shown() const override { return shown_.Shown(); }
 
   static constexpr int kFastForwardKey = 'F';
-  static constexpr int kFastForwardEvery = 8;
+  static constexpr int kFastForwardEvery = kFastWatchEvery;
 
  private:
   // Whether the frame that starts now is passed on.
@@ -41,6 +42,7 @@ class TurnFrames : public Frames {
   World& world_;
   Frames& shown_;
   bool wheelWasHeld_;
+  bool fast_;  // fast watching, taken over from the shown frames for the turn
   const HqAnchors* hqsBefore_;
   HqAnchors hqs_;
   int64_t frames_ = 0;    // frames ended so far, shown or passed over

@@ -1,5 +1,6 @@
 #include "shell/battle.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,24 @@ void DrawPickedAttack(const World& w, Sketch& p) {
 }
 
 }  // namespace
+
+// Reach is counted from the counter's centre to the pointer, so the outline runs along the
+// last pixels that still count.
+void DrawReachOutline(const BoardFacts& f, Sketch& s) {
+  if (!IsFriendlyCounter(f.selCode) || f.moveLeft < 1) return;
+  const int64_t r = f.moveLeft, cx = int64_t{f.selX} + 13, cy = int64_t{f.selY} + 13;
+  const int64_t x0 = cx - r + 1, x1 = cx + r - 1, y0 = cy - r + 1, y1 = cy + r - 1;
+  const int64_t left = std::max<int64_t>(x0, 0), right = std::min<int64_t>(x1, kLayerWidth - 1);
+  const int64_t top = std::max<int64_t>(y0, 0), bottom = std::min<int64_t>(y1, kBoardBottom);
+  if (left > right || top > bottom) return;
+  const auto seg = [&s](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    s.Segment(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by));
+  };
+  if (y0 >= 0) seg(left, y0, right, y0);
+  if (y1 <= kBoardBottom) seg(left, y1, right, y1);
+  if (x0 >= 0) seg(x0, top, x0, bottom);
+  if (x1 < kLayerWidth) seg(x1, top, x1, bottom);
+}
 
 void DrawControlButtons(const World& w, Sketch& s) {
   for (const ControlButton& b : kControlButtons) {
@@ -192,6 +211,8 @@ void BattleFrame(Game& g) {
   }
   if (p.KeyPresses(KeyLetter('R'))) w.ShowHqSquare ^= 1;
   if (p.KeyPresses(KeyLetter('U'))) w.ShowUnitMarks ^= 1;
+  if (p.KeyPresses(KeyLetter('O'))) g.showReachOutline = !g.showReachOutline;
+  if (p.KeyPresses(KeyLetter('W'))) g.frames.WatchFast(!g.frames.WatchingFast());
   if (p.KeyPresses(KeyLetter('Y'))) w.ShowSteps = 1;
   if (p.KeyPresses(KeyLetter('N'))) w.ShowSteps = 0;
 
@@ -199,7 +220,7 @@ void BattleFrame(Game& g) {
   w.rng.RollRange(p.PointerX() + 17, p.PointerY() + 25);
   if (w.SelCode == 0) w.PlayerAttackResult = 0;
 
-  g.frames.Board(
+  const BoardFacts facts = g.frames.Board(
       BoardVariant::kBattle,
       [&](Sketch& s) {
         if (w.ShowPickedAttack == 1) DrawPickedAttack(w, s);
@@ -212,8 +233,12 @@ void BattleFrame(Game& g) {
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBack(w);
   if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) GenerateRandomBattle(w);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kEndTurn))) EndTurn(g);
-  // Ours, beside the buttons: the battle as the last computer turn left it.
-  if (p.KeyPresses(KeyLetter('A'))) LoadGame(g, SaveSlot::kAuto);
+  // The control bar's keys do what a click on their button does.
+  if (p.KeyPresses(KeyLetter(kSaveKey))) SaveGame(g);
+  if (p.KeyPresses(KeyLetter(kLoadKey))) LoadGame(g);
+  if (p.KeyPresses(KeyLetter(kTakeBackKey))) TakeBack(w);
+  if (p.KeyPresses(KeyLetter(kEndTurnKey))) EndTurn(g);
+  if (p.KeyPresses(KeyLetter(kLoadAutosaveKey))) LoadGame(g, SaveSlot::kAuto);
 
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
     p.WaitForRelease(kButtonLeft);
@@ -254,7 +279,9 @@ void BattleFrame(Game& g) {
   if (report) UpdateBattleReport(w);
   g.frames.Over(
       [&](Sketch& s) {
+        if (g.showReachOutline) DrawReachOutline(facts, s);
         DrawResultsAndDice(w, s);
+        if (g.frames.WatchingFast()) DrawFastWatchMark(s);
         if (w.ShowUnitMarks == 1) DrawUnitMarks(w, s);
         if (report) DrawBattleReport(w, s);
       },

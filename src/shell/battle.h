@@ -35,6 +35,11 @@ void EndTurn(Game& g);
 // The window's title during a battle: "Pixelfront - <scenario> - turn <n> - score <s>".
 std::string BattleTitle(const Game& g);
 
+// Key O: the square within which the pointer must be for a click to move the selected
+// unit or to attack from it, as the board of `facts` tested it; only the parts on the
+// board are drawn, and nothing for a selection that is not a friendly counter.
+void DrawReachOutline(const BoardFacts& facts, Sketch& s);
+
 // The result messages of the control bar, as (line 1, line 2) texts in drawing order.
 struct ResultLine {
   int y;

@@ -27,6 +27,14 @@ inline constexpr ControlButton kControlButtons[] = {
     {ControlButtonId::kTakeBack, Pic::Arrow, Pic::Arrow, nullptr, 490, 570, {491, 571, 514, 594}},
 };
 
+// The keys of the buttons (the load button's left click; its right click has none).
+inline constexpr char kTakeBackKey = 'T';
+inline constexpr char kSaveKey = 'S';
+inline constexpr char kLoadKey = 'L';
+inline constexpr char kEndTurnKey = 'X';
+// Beside them: the battle as the last computer turn left it.
+inline constexpr char kLoadAutosaveKey = 'A';
+
 constexpr const Area& ControlArea(ControlButtonId id) { return kControlButtons[static_cast<int>(id)].area; }
 
 }  // namespace pf

@@ -33,6 +33,7 @@ struct Game {
   // Every frame the game shows goes through here.
   WindowFrames frames{platform, world, pictures, notice};
   bool menuPicturesLoaded = false;  // nfo.png and info.png are shown only once menu.txt has opened
+  bool showReachOutline = false;    // key O in battle
   // The scenarios' names as the menu shows them (modules/names.txt), for the window's title.
   std::map<int, std::string> scenarioNames;
 };

@@ -19,6 +19,12 @@ void WindowFrames::EndFrame() {
 }
 
 BoardFacts WindowFrames::Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) {
+  // A shot's dice are its only run of dice frames: counted from its first, each shot shows
+  // the same frames of its throw.
+  const bool dice = variant == BoardVariant::kFriendlyDice || variant == BoardVariant::kComputerDice;
+  diceFrames_ = dice ? diceFrames_ + 1 : 0;
+  if (WatchingFast() && dice && diceFrames_ % kFastWatchEvery != 0)
+    return BoardUpkeep(world_, variant, PointerFor(world_, platform_), HqAnchorsInUse());
   const BoardFacts facts = DrawBoard(variant);
   Over(extras, end);
   return facts;

@@ -53,6 +53,7 @@ class WindowFrames : public Frames {
   const Pictures& pictures_;
   Notice& notice_;
   int64_t shown_ = 0;
+  int64_t diceFrames_ = 0;  // board frames of dice in a row, shown or not
 };
 
 }  // namespace pf

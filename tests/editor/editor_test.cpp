@@ -329,22 +329,35 @@ TEST(EditorKeys, ArrowsSelectUnitsOfBothSides) {
   }
 }
 
-TEST(EditorKeys, SpaceDeletesTheSelectedUnitButNotItsStatusOrFiredCells) {
-  for (const bool selected : {true, false}) {
+TEST(EditorKeys, SpaceDeletesOnlyAUnitSelectedInTheEditorButNotItsStatusOrFiredCells) {
+  struct Case {
+    const char* what;
+    int x, y, selCode;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"a unit selected in the editor", 50, 60, 2, true},
+      // E after a click on a unit: the battle's selection stays in SelX, SelY, SelCode is 0.
+      {"the battle's last selection, nothing selected in the editor", 50, 60, 0, false},
+      {"nothing selected, a unit anchored at 0,0", 0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
     EditorRun run("wait 1\nkey Space\nwait 5\n");
     World& w = run.w();
-    const int x = selected ? 50 : 0, y = selected ? 60 : 0;
     for (Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.StatusLayer, &w.FiredLayer, &w.ArmorLayer,
                          &w.AntiArmorLayer, &w.TerrainLayer, &w.ShakenLayer, &w.MoveLeftLayer, &w.MoveFullLayer})
-      layer->at(x, y) = 2;
-    if (selected) w.SelX = x, w.SelY = y, w.SelCode = 2;
-    ASSERT_TRUE(run.Frames(2));
+      layer->at(c.x, c.y) = 2;
+    w.SelX = c.x, w.SelY = c.y, w.SelCode = c.selCode;
+    ASSERT_TRUE(run.Frames(2)) << c.what;
     for (const Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.ArmorLayer, &w.AntiArmorLayer,
                                &w.ShakenLayer, &w.MoveLeftLayer, &w.MoveFullLayer})
-      EXPECT_EQ(layer->at(x, y), 0) << selected;
-    EXPECT_EQ((std::array{w.StatusLayer.at(x, y), w.FiredLayer.at(x, y), w.TerrainLayer.at(x, y)}),
-              (std::array{2, 2, 2}));
-    EXPECT_EQ((std::array{w.SelX, w.SelY, w.SelCode}), (std::array{0, 0, 0}));
+      EXPECT_EQ(layer->at(c.x, c.y), c.deleted ? 0 : 2) << c.what;
+    EXPECT_EQ((std::array{w.StatusLayer.at(c.x, c.y), w.FiredLayer.at(c.x, c.y), w.TerrainLayer.at(c.x, c.y)}),
+              (std::array{2, 2, 2}))
+        << c.what;
+    if (c.deleted) {
+      EXPECT_EQ((std::array{w.SelX, w.SelY, w.SelCode}), (std::array{0, 0, 0})) << c.what;
+    }
   }
 }
 

@@ -353,9 +353,9 @@ class WatchedFrames : public UnseenFrames {
   TurnedWheelAndF input_;
 };
 
-// Neither the wheel nor F changes the turn: the same world and generator state, with F
-// only one frame in eight shown.
-TEST_F(ComputerTurnTest, WheelAndFastForwardChangeNothing) {
+// Neither the wheel, F nor fast watching (key W) changes the turn: the same world and
+// generator state, with F or fast watching only one frame in eight shown.
+TEST_F(ComputerTurnTest, WheelFastForwardAndFastWatchingChangeNothing) {
   auto battle = [&] {
     world_ = std::make_unique<World>();
     Unit(300, 300, 105, {.strength = 9, .moveLeft = 100});
@@ -367,20 +367,25 @@ TEST_F(ComputerTurnTest, WheelAndFastForwardChangeNothing) {
     uint64_t hash;
     int64_t shown;
   };
-  auto run = [&](int wheel, bool f) {
+  auto run = [&](int wheel, bool f, bool watchFast) {
     battle();
     WatchedFrames frames(w(), wheel, f);
+    frames.WatchFast(watchFast);
     ComputerTurn(w(), frames);
     EXPECT_FALSE(frames.WheelHeld()) << "the wheel is let go after the turn";
+    EXPECT_EQ(frames.WatchingFast(), watchFast) << "fast watching stays as the player set it";
     return Run{StateHash(w()), frames.Shown()};
   };
-  const Run plain = run(0, false), wheel = run(3, false), fast = run(0, true);
+  const Run plain = run(0, false, false), wheel = run(3, false, false);
   EXPECT_GT(plain.shown, 100);
   EXPECT_EQ(wheel.hash, plain.hash);
   EXPECT_EQ(wheel.shown, plain.shown);
-  EXPECT_EQ(fast.hash, plain.hash);
-  EXPECT_LE(fast.shown, plain.shown / 8 + 2);
-  EXPECT_GE(fast.shown, plain.shown / 8 - 2);
+  for (const auto& [f, watchFast] : {std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+    const Run fast = run(0, f, watchFast);
+    EXPECT_EQ(fast.hash, plain.hash) << f << watchFast;
+    EXPECT_LE(fast.shown, plain.shown / 8 + 2) << f << watchFast;
+    EXPECT_GE(fast.shown, plain.shown / 8 - 2) << f << watchFast;
+  }
 }
 
 }  // namespace

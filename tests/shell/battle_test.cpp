@@ -2,6 +2,7 @@
 
 #include "shell/battle.h"
 #include "board/score.h"
+#include "../support/recording_sketch.h"
 
 namespace pf {
 namespace {
@@ -147,6 +148,50 @@ TEST(TakeBack, CountersWrapAtTheBottomOfTheirRange) {
 
 namespace pf {
 namespace {
+
+// The outline of key O lies on the outermost pointer positions from which a click moves or
+// attacks, as the board's own reach test decides them, and is cut at the board's edges.
+TEST(ReachOutline, RunsAlongTheLastPointerPositionsInReach) {
+  using Seg = std::array<int, 4>;
+  struct Case {
+    const char* what;
+    int x, y, code, moveLeft;
+    std::vector<Seg> segments;  // top, bottom, left, right, those on the board
+  };
+  const std::vector<Case> cases = {
+      {"open ground", 100, 100, 2, 40, {{74, 74, 152, 74}, {74, 152, 152, 152}, {74, 74, 74, 152}, {152, 74, 152, 152}}},
+      {"top left corner", 0, 0, 2, 40, {{0, 52, 52, 52}, {52, 0, 52, 52}}},
+      {"bottom right, cut at the control bar", 770, 540, 2, 60, {{724, 494, 799, 494}, {724, 494, 724, 565}}},
+      {"reach 1: the centre alone", 100, 100, 2, 1, {{113, 113, 113, 113}, {113, 113, 113, 113}, {113, 113, 113, 113},
+                                                      {113, 113, 113, 113}}},
+      {"no movement left", 100, 100, 2, 0, {}},
+      {"an enemy unit", 100, 100, 102, 40, {}},
+  };
+  for (const Case& c : cases) {
+    auto w = std::make_unique<World>();
+    w->UnitCodeLayer.at(c.x, c.y) = c.code;
+    w->MoveLeftLayer.at(c.x, c.y) = c.moveLeft;
+    w->SelX = c.x, w->SelY = c.y, w->SelCode = c.code;
+    auto reaches = [&](int px, int py) {
+      return BoardUpkeep(*w, BoardVariant::kBattle, BoardPointer{px, py, 0}).moveMode == 1;
+    };
+    const BoardFacts facts = BoardUpkeep(*w, BoardVariant::kBattle, BoardPointer{0, 0, 0});
+    test::RecordingSketch sketch;
+    DrawReachOutline(facts, sketch);
+    std::vector<Seg> drawn;
+    for (const auto& item : sketch.items) drawn.push_back({item.x, item.y, item.x2, item.y2});
+    EXPECT_EQ(drawn, c.segments) << c.what;
+    for (const Seg& s : drawn) {
+      // Both ends are in reach; one pixel further out, off the segment's line, is not.
+      const bool across = s[1] == s[3];
+      const int out = across ? (s[1] < c.y + 13 ? -1 : 1) : (s[0] < c.x + 13 ? -1 : 1);
+      for (const auto& [px, py] : {std::pair{s[0], s[1]}, std::pair{s[2], s[3]}}) {
+        EXPECT_TRUE(reaches(px, py)) << c.what << " at " << px << "," << py;
+        EXPECT_FALSE(reaches(across ? px : px + out, across ? py + out : py)) << c.what << " beyond " << px << "," << py;
+      }
+    }
+  }
+}
 
 TEST(ControlBar, DiceOutsideOneToSixDrawNothing) {
   HeadlessPlatform platform({}, "", 10);

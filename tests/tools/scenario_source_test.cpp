@@ -85,7 +85,8 @@ TEST(ScenarioSource, BadLinesAreNamedWithFileAndLine) {
       {"unit 2 at 10,10 str 0 arm 0 ap 0 move 50", 11, "strength 0 is outside 1..99"},
       {"unit 2 at 10,10 str 5 arm 0 ap 0", 11, "'move' expected at the end of the line"},
       {"unit 2 at 10,10 str 5 arm 0 ap 0 move 50 shaken 3", 11, "shaken 3 is outside 0..2"},
-      {"name 3 \"Twelve chars\"", 11, "has 12 characters; a name has 1 to 11"},
+      {"name 3 \"Twelve chars\"", 11, "has 12 characters; a name has 1 to 10"},
+      {"name 3 \"Farm Bunker\"", 11, "has 11 characters; a name has 1 to 10"},
       {"name 3 Tanks", 11, "the name in \"double quotes\" expected"},
       {"setting \x01", 11, "a character the game's font cannot draw"},
       // Found when the source is compiled onto the map.
@@ -158,6 +159,29 @@ TEST(ScenarioSource, ValuesAndNamesReachTheLayers) {
   EXPECT_EQ(w->TerrainLayer.at(400, 300), 201);
   EXPECT_EQ(w->TerrainLayer.at(395, 300), 0);
   EXPECT_EQ(w->TerrainLayer.at(400, 200), 204);
+}
+
+// On the status line "Strength = " follows the name's eleventh place: every name a
+// shipped battle gives its units, its own or the usual ones, leaves that place blank.
+// (The names go into the battle as they stand here, with "Strength = " added.)
+TEST(ScenarioSource, EveryShippedNameStaysApartFromTheStrength) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PF_SOURCE_DIR "/scenarios")) {
+    if (entry.path().extension() != ".txt") continue;
+    ++files;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ReadWholeFile(entry.path().string(), &bytes, &error)) << error;
+    ScenarioSource source;
+    ASSERT_TRUE(ParseScenarioSource(std::string(bytes.begin(), bytes.end()), entry.path().string(), &source, &error))
+        << error;
+    for (const auto* names : {&source.friendlyNames, &source.enemyNames})
+      for (const std::string& name : *names) {
+        ASSERT_EQ(name.size(), 11u) << entry.path();
+        EXPECT_EQ(name[10], ' ') << entry.path().filename() << ": \"" << name << "\" runs into its strength";
+      }
+  }
+  EXPECT_EQ(files, 27) << "the shipped battles were not found";
 }
 
 // The folder must hold one source per menu slot and nothing that looks like a stray.

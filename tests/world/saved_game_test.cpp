@@ -300,3 +300,42 @@ TEST(SavedGame, ExtremeValuesLoadAndAreHarmlessAfterwards) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// The autosave (made when a computer turn ends) leaves the battle in the autosave pair and
+// nowhere else: the battle itself, the player's save slot and the buttons stay as they
+// were. Key A brings it back as the load button brings back a save.
+TEST(Autosave, WritesThePairOnlyAndLoadingItGivesTheBattleBack) {
+  test::SaveFolder folder(test::TestName());
+  auto g = folder.NewGame();
+  test::FillBattle(g->world, 1);
+  test::WriteBytes(folder.SavePath(), {1, 2, 3});
+  const uint64_t hash = StateHash(g->world);
+  const TurnCells turnTable = g->world.TurnTable;
+  ASSERT_TRUE(AutoSave(*g)) << g->notice.text;
+  const World& w = g->world;
+  EXPECT_EQ(StateHash(w), hash);
+  const std::string autosave = folder.Userstuff() + "/autosave.dat", autoturn = folder.Userstuff() + "/autoturn.dat";
+  EXPECT_EQ(test::Slurp(autosave), EncodeScenario(w));
+  EXPECT_EQ(test::Slurp(autoturn), EncodeTurnFile(TurnTableToSave(w)));
+  EXPECT_EQ(test::Slurp(folder.SavePath()), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"autosave.dat", "autoturn.dat", "save.dat"}));
+  EXPECT_EQ(w.SavedLit, 0);
+  EXPECT_EQ(w.TurnTable, turnTable) << "the turn table keeps the counters of the player's saves only";
+
+  auto other = folder.NewGame();
+  test::FillBattle(other->world, 2);
+  ASSERT_TRUE(LoadGame(*other, SaveSlot::kAuto)) << other->notice.text;
+  EXPECT_EQ(EncodeScenario(other->world), EncodeScenario(w));
+  EXPECT_EQ(other->world.TurnNumber, w.TurnNumber);
+  EXPECT_EQ(other->world.LoadedLit, 1);
+
+  std::filesystem::remove(autoturn);
+  EXPECT_FALSE(LoadGame(*other, SaveSlot::kAuto));
+  EXPECT_NE(other->notice.text.find(autoturn), std::string::npos) << other->notice.text;
+}
+
+}  // namespace
+}  // namespace pf
