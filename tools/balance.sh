@@ -4,7 +4,8 @@
 # friendly side holding, firing and advancing (`pixelfront-tool simulate`). Runs JOBS
 # simulations at a time (default 2) at low priority; takes some minutes. SCENARIOS (a
 # list of source names without .txt) limits the run to those battles.
-# usage: [SCENARIOS="a1-hollin-crossroads ..."] tools/balance.sh TOOL GAME_DIR [TURNS] [JOBS] > tables.md
+# MODES (default "hold fire advance") limits it to some friendly sides.
+# usage: [SCENARIOS="a1-hollin-crossroads ..."] [MODES=advance] tools/balance.sh TOOL GAME_DIR [TURNS] [JOBS] > tables.md
 set -eu
 tool=$1
 game=$2
@@ -25,7 +26,7 @@ folder() {
 names=${SCENARIOS:-$(cd "$sources" && ls *.txt | sed 's/\.txt$//')}
 for name in $names; do
   data="$game/$(folder "$name")/userstuff/savedata.dat"
-  for mode in hold fire advance; do
+  for mode in ${MODES:-hold fire advance}; do
     for state in $states; do
       echo "$tool simulate $data --turns $turns --friendly $mode --rng $state > $work/$name.$mode.$state"
     done
@@ -44,6 +45,7 @@ quiet() {
     }' "$1"
 }
 
+case " ${MODES:-hold fire advance} " in *" hold fire "*)
 echo "| Scenario | hold, 4660 | hold, 12345 | hold, 987654321 | fire, 4660 | fire, 12345 | fire, 987654321 |"
 echo "|---|---|---|---|---|---|---|"
 for name in $names; do
@@ -53,22 +55,33 @@ for name in $names; do
   done
   echo "$row |"
 done
-echo
+echo ;;
+esac
 # advance: the first turn with a shot of either side, the first turn at +100 or -100, the
 # units left after turns 10 and 30 and the score at the end; then whether the battle
 # meets the targets (a shot by turn 3, no side at 100 before turn 6, in every state).
 advancing() {
   awk '
     ($10 > 0 || $14 > 0) && !shot { shot = $2 }
-    ($4 >= 100 || $4 <= -100) && !top { top = $2; side = $4 > 0 ? "100" : "-100" }
+    ($4 >= 100 || $4 <= -100) && !top { top = $2; side = "-100"; if ($4 > 0) side = "100" }
     $2 == 10 { ten = $6 "-" $8 }
     { last = $6 "-" $8; score = $4 }
     END {
-      printf "%s; %s; %s; %s; %s|", shot ? "shot " shot : "no shot", top ? top " at " side : "no 100", ten, last, score
-      printf "%d|%d|%s", shot && shot <= 3, !top || top >= 6, (score >= 100 ? "+" : score <= -100 ? "-" : "open")
+      first = "no shot"
+      if (shot) first = "shot " shot
+      hundred = "no 100"
+      if (top) hundred = top " at " side
+      printf "%s; %s; %s; %s; %s|", first, hundred, ten, last, score
+      early = (shot > 0 && shot <= 3) ? 1 : 0
+      late = (top == 0 || top >= 6) ? 1 : 0
+      outcome = "open"
+      if (score >= 100) outcome = "+"
+      if (score <= -100) outcome = "-"
+      printf "%d|%d|%s", early, late, outcome
     }' "$1"
 }
 
+case " ${MODES:-hold fire advance} " in *" advance "*) ;; *) exit 0 ;; esac
 echo "| Scenario | advance, 4660 | advance, 12345 | advance, 987654321 | targets |"
 echo "|---|---|---|---|---|"
 decided=0
