@@ -106,7 +106,7 @@ struct Word {
 std::vector<Word> BriefWords(const ScenarioSource& s) {
   std::vector<Word> words;
   const std::pair<const char*, const std::string*> parts[] = {
-      {"Setting:", &s.setting}, {"Sides:", &s.sides}, {"Goal:", &s.goal}, {"Ground:", &s.ground}};
+      {"Setting:", &s.setting}, {"Sides:", &s.sides}, {"Ground:", &s.ground}};
   for (const auto& [heading, text] : parts) {
     words.push_back({heading, true});
     size_t at = 0;
@@ -145,6 +145,13 @@ std::string Upper(std::string text) {
 }  // namespace
 
 bool DrawScenarioInfo(const ScenarioSource& s, Picture* info, std::string* error) {
+  // The goal stands on a line of its own, with the turns the battle is meant to last.
+  const std::string goalHeading = "Goal (" + std::to_string(s.turns) + " turns):";
+  if (goalHeading.size() + 1 + s.goal.size() > kBriefColumns) {
+    *error = s.file + ": the goal and its turns need " + std::to_string(goalHeading.size() + 1 + s.goal.size()) +
+             " characters; the menu's panel gives it one line of " + std::to_string(kBriefColumns);
+    return false;
+  }
   const std::vector<Word> words = BriefWords(s);
   for (const Word& w : words)
     if (w.text.size() > kBriefColumns) {
@@ -153,10 +160,10 @@ bool DrawScenarioInfo(const ScenarioSource& s, Picture* info, std::string* error
       return false;
     }
   const std::vector<std::vector<Word>> lines = Wrap(words);
-  if (static_cast<int>(lines.size()) > kBriefLines) {
-    *error = s.file + ": the briefing (setting, sides, goal, ground) needs " + std::to_string(lines.size()) +
+  if (static_cast<int>(lines.size()) > kBriefLines - 1) {
+    *error = s.file + ": the briefing (setting, sides, ground) needs " + std::to_string(lines.size()) +
              " lines of " + std::to_string(kBriefColumns) + " characters; the menu's panel holds " +
-             std::to_string(kBriefLines);
+             std::to_string(kBriefLines - 1) + " below the goal";
     return false;
   }
   int friendly = 0, enemy = 0;
@@ -171,6 +178,9 @@ bool DrawScenarioInfo(const ScenarioSource& s, Picture* info, std::string* error
   art::Text(p, forces, kInfoWidth - 14 - art::TextWidth(forces), 18, kQuiet);
   // Glyphs leave their top two and bottom row empty, so 13-pixel lines still read apart.
   int y = 31;
+  art::Text(p, goalHeading, 14, y, kGold);
+  art::Text(p, s.goal, 14 + art::TextWidth(goalHeading + " "), y, kBody);
+  y += 13;
   for (const auto& line : lines) {
     int x = 14;
     for (const Word& word : line) {

@@ -303,6 +303,10 @@ bool ParseLine(const std::string& line, const std::vector<Token>& tokens, Scenar
   }
 
   if (key == "map") return ParseMap(s, out);
+  if (key == "turns") {
+    if (out->turns != 0) return s.Fail("turns: given twice");
+    return s.Number("turns", 1, 99, &out->turns) && s.End();
+  }
   if (key == "hq") {
     if (!s.Word("radius") || !s.Number("radius", 0, 800, &out->hqRadius) || !s.Word("bonus") ||
         !s.Number("bonus", 0, 400, &out->hqBonus))
@@ -429,6 +433,10 @@ bool ParseScenarioSource(const std::string& text, const std::string& file, Scena
     }
   if (out->units.empty()) {
     *error = file + ": no units";
+    return false;
+  }
+  if (out->turns == 0) {
+    *error = file + ": no 'turns' line; the briefing says how many turns the battle is meant to last";
     return false;
   }
   return true;

@@ -74,6 +74,7 @@ struct ScenarioSource {
   std::string title;
   std::string level;
   std::string setting, sides, goal, ground;  // the briefing the menu shows
+  int turns = 0;                             // how many turns the battle is meant to last
   MapStyle style = MapStyle::kSummer;
   int seed = 1;  // decorative detail only: fields, hedgerows, tree crowns, roofs
   int hqRadius = 100;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "advance_player.h"
 #include "board/line.h"
 #include "board/results_pages.h"
 #include "combat/shots.h"
@@ -80,9 +81,12 @@ int ScriptedPlayerFire(World& w, Frames& frames) {
   return attacks;
 }
 
-void SimulateTurn(World& w, Frames& frames, FriendlySide friendly, TurnScans scans) {
-  if (friendly == FriendlySide::kFire) ScriptedPlayerFire(w, frames);
+int SimulateTurn(World& w, Frames& frames, FriendlySide friendly, TurnScans scans) {
+  int attacks = 0;
+  if (friendly == FriendlySide::kFire) attacks = ScriptedPlayerFire(w, frames);
+  if (friendly == FriendlySide::kAdvance) attacks = ScriptedPlayerAdvance(w);
   EndOfTurn(w, frames, scans);
+  return attacks;
 }
 
 std::string TurnLine(const World& w) {
@@ -97,7 +101,7 @@ namespace {
 int SimulateUsage() {
   std::fprintf(stderr,
                "usage: pixelfront-tool simulate FILE [--rng S] [--turns T] [--plain] [--out OUT.dat] "
-               "[--friendly hold|fire]\n");
+               "[--friendly hold|fire|advance]\n");
   return 2;
 }
 
@@ -141,8 +145,9 @@ int SimulateCommand(const std::vector<std::string>& args) {
       const std::string& mode = args[++i];
       if (mode == "hold") friendly = FriendlySide::kHold;
       else if (mode == "fire") friendly = FriendlySide::kFire;
+      else if (mode == "advance") friendly = FriendlySide::kAdvance;
       else {
-        std::fprintf(stderr, "error: --friendly takes hold or fire, not '%s'\n", mode.c_str());
+        std::fprintf(stderr, "error: --friendly takes hold, fire or advance, not '%s'\n", mode.c_str());
         return 2;
       }
     } else if (file.empty() && a.rfind("--", 0) != 0) {
@@ -163,8 +168,9 @@ int SimulateCommand(const std::vector<std::string>& args) {
   w.rng.SetState(static_cast<int32_t>(rng));
   UnseenFrames frames(w);
   for (long long t = 0; t < turns; ++t) {
-    SimulateTurn(w, frames, friendly, scans);
-    std::printf("%s\n", TurnLine(w).c_str());
+    const int attacks = SimulateTurn(w, frames, friendly, scans);
+    if (friendly == FriendlySide::kHold) std::printf("%s\n", TurnLine(w).c_str());
+    else std::printf("%s attacks %d\n", TurnLine(w).c_str(), attacks);
     std::fflush(stdout);
   }
   if (!out.empty() && !WriteFileAtomic(out, EncodeScenario(w), &error)) {

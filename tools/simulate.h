@@ -9,9 +9,9 @@
 
 namespace pf {
 
-// The friendly side in a simulation: doing nothing, or a simple scripted player that fires
-// before each end of turn.
-enum class FriendlySide { kHold, kFire };
+// The friendly side in a simulation: doing nothing, a simple scripted player that fires
+// before each end of turn, or one that also walks towards the enemy with the window's clicks.
+enum class FriendlySide { kHold, kFire, kAdvance };
 
 // Puts a scenario data file or saved game into a fresh world the way a loaded saved game
 // stands: its layers, HQ values and names, every other value as at the start of a battle,
@@ -25,8 +25,9 @@ bool LoadForSimulation(const std::string& path, World& w, std::string* error);
 // through the resolution of a confirmed attack. Returns the number of attacks.
 int ScriptedPlayerFire(World& w, Frames& frames);
 
-// One end of turn as the simulation plays it: the scripted fire first when asked for.
-void SimulateTurn(World& w, Frames& frames, FriendlySide friendly, TurnScans scans);
+// One end of turn as the simulation plays it: the scripted player's turn first when asked
+// for. Returns the scripted player's attacks.
+int SimulateTurn(World& w, Frames& frames, FriendlySide friendly, TurnScans scans);
 
 // "turn <TurnNumber> score <Score> friendly-units <n> enemy-units <n> shots <AttackLogRow>
 // rng <state>": the line printed after each turn.

@@ -46,9 +46,9 @@ ReplayResult Play(const PlayFolder& folder, const std::string& script) {
 }
 
 // Scenario 1 with its rifle platoon selected.
-const std::string kRiflesSelected = "key Enter\nwait 2\nkey 1\nwait 3\nclick left 312 474\nwait 2\n";
+const std::string kRiflesSelected = "key Enter\nwait 2\nkey 1\nwait 3\nclick left 312 434\nwait 2\n";
 // The same platoon, moved at once (N) to a point inside its reach.
-const std::string kRiflesMoved = kRiflesSelected + "key N\nclick left 330 440\nwait 4\n";
+const std::string kRiflesMoved = kRiflesSelected + "key N\nclick left 330 400\nwait 4\n";
 // Rail Junction, and there the tank troop's attack on the anti-tank platoon, up to the
 // tick's click.
 const std::string kRailJunction = "key Enter\nwait 3\nclick left 300 222\nwait 4\n";
@@ -77,9 +77,9 @@ TEST(BattleKeys, ChangeNothingOfTheBattleButWhatTheyAreFor) {
   const PlayFolder folder;
   const std::string endTurn = "click left 765 582\nwait 900\nkey Escape\nwait 3\n";
   const Case cases[] = {
-      {"O: the reach outline", kRiflesSelected + "key O\nwait 2\npointer 360 420\nwait 2\nshot board\nwait 1\n" +
-                                   "key N\nclick left 360 420\nwait 4\n",
-       kRiflesSelected + "wait 2\npointer 360 420\nwait 2\nshot board\nwait 1\nkey N\nclick left 360 420\nwait 4\n",
+      {"O: the reach outline", kRiflesSelected + "key O\nwait 2\npointer 360 380\nwait 2\nshot board\nwait 1\n" +
+                                   "key N\nclick left 360 380\nwait 4\n",
+       kRiflesSelected + "wait 2\npointer 360 380\nwait 2\nshot board\nwait 1\nkey N\nclick left 360 380\nwait 4\n",
        Expect::kOtherPicture},
       {"T: take back", kRiflesMoved + "pointer 502 582\nkey T\nwait 2\nshot after\nwait 1\n",
        kRiflesMoved + "click left 502 582\nwait 3\nshot after\nwait 1\n", Expect::kSameRun,

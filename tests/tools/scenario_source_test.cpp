@@ -26,7 +26,8 @@ const char* const kGoodHead =
     "objective 400,200\n";
 const char* const kGoodUnits =
     "unit 1 at 100,400 str 5 arm 0 ap 0 move 100\n"
-    "unit 102 at 100,100 str 5 arm 0 ap 0 move 60\n";
+    "unit 102 at 100,100 str 5 arm 0 ap 0 move 60\n"
+    "turns 10\n";
 
 struct Outcome {
   bool parsed = false;
@@ -115,13 +116,18 @@ TEST(ScenarioSource, WholeFileMistakesNameTheFile) {
   const std::vector<Case> cases = {
       {head.substr(head.find("level")) + kGoodUnits, "test.txt: no 'title' line"},
       {head, "test.txt: no units"},
-      {head + "unit 2 at 100,400 str 5 arm 0 ap 0 move 100\nunit 102 at 100,100 str 5 arm 0 ap 0 move 60\n",
+      {head + "unit 2 at 100,400 str 5 arm 0 ap 0 move 100\nunit 102 at 100,100 str 5 arm 0 ap 0 move 60\nturns 9\n",
        "test.txt: no HQ"},
-      {head + "unit 1 at 100,400 str 5 arm 0 ap 0 move 100\n", "test.txt: no enemy units"},
+      {head + "unit 1 at 100,400 str 5 arm 0 ap 0 move 100\nturns 9\n", "test.txt: no enemy units"},
+      {head + "unit 1 at 100,400 str 5 arm 0 ap 0 move 100\nunit 102 at 100,100 str 5 arm 0 ap 0 move 60\n",
+       "test.txt: no 'turns' line"},
+      {head + "goal" + Repeat(" hold", 15) + "\n" + kGoodUnits, "test.txt: the goal and its turns need 107 characters"},
       {head.substr(0, head.find("objective")) + kGoodUnits, "test.txt: no objective"},
-      {head + "goal " + std::string(100, 'x') + "\n" + kGoodUnits, "test.txt: the briefing holds a word"},
+      {head + "ground " + std::string(100, 'x') + "\n" + kGoodUnits, "test.txt: the briefing holds a word"},
       {head + "goal" + Repeat(" hold", 100) + "\n" + kGoodUnits,
-       "test.txt: the briefing (setting, sides, goal, ground) needs "},
+       "test.txt: the goal and its turns need "},
+      {head + "ground" + Repeat(" grass", 70) + "\n" + kGoodUnits,
+       "test.txt: the briefing (setting, sides, ground) needs "},
   };
   for (const Case& c : cases) {
     const Outcome o = Build(c.text);
