@@ -179,10 +179,13 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   const size_t lastPixel = pixels.size() - 1;
   int passReady = 0;
   std::vector<int64_t> drawsBefore(pixels.size() + 1);  // reach draws of pixels [0, p)
+  std::vector<ReachSpan> spans(pixels.size());
   std::vector<uint32_t> band;                          // pixels of the pass's shooter band
   auto countDraws = [&](int pass) {
-    for (size_t p = 0; p < pixels.size(); ++p)
-      drawsBefore[p + 1] = drawsBefore[p] + ReachSpanOf(pass, now.MoveLeftLayer.Data()[pixels[p]]).draws;
+    for (size_t p = 0; p < pixels.size(); ++p) {
+      spans[p] = ReachSpanOf(pass, now.MoveLeftLayer.Data()[pixels[p]]);
+      drawsBefore[p + 1] = drawsBefore[p] + spans[p].draws;
+    }
   };
   RunScan(w, side, [&](int pass, int i, int j) {
     if (passReady != pass) {
@@ -207,7 +210,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       if (p == lastPixel || !InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
       const int k = pixels[p] / kLayerHeight, l = pixels[p] % kLayerHeight;
       if (!InShooterBand(side, pass, now.UnitCodeLayer.at(k, l))) continue;
-      const ReachSpan span = ReachSpanOf(pass, now.MoveLeftLayer.at(k, l));
+      const ReachSpan& span = spans[p];
       const int64_t distance = std::max(std::abs(int64_t{k} - i), std::abs(int64_t{l} - j));
       const bool mayShoot = i == w.MoverX && j == w.MoverY && now.FiredLayer.at(k, l) == 0;
       if (distance >= span.most) continue;
