@@ -1,5 +1,6 @@
 #include "bench.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "combat/attack_prompt.h"
+#include "crowded_board.h"
 #include "combat/opportunity_fire.h"
 #include "platform/files.h"
 #include "platform/headless_platform.h"
@@ -17,6 +19,7 @@
 #include "shell/battle.h"
 #include "shell/battle_start.h"
 #include "shell/saved_game.h"
+#include "platform/picture.h"
 #include "view/board_picture.h"
 #include "world/catalogue.h"
 #include "shell/game.h"
@@ -63,11 +66,15 @@ class TimedScreen : public Platform {
 };
 
 // The time of `runs` ends of turn, each from a copy of the same world (the copy untimed).
+// A world copied in whole counts every column as changed since its take-back point; the
+// player's last action before ending the turn would have set that point, so it is set
+// here too, untimed, and the turn's own snapshot copies what changed since, as in play.
 double MedianTurnMs(const World& start, int runs, TurnScans scans) {
   std::vector<double> times;
   auto w = std::make_unique<World>();
   for (int i = 0; i < runs; ++i) {
     *w = start;
+    TakeSnapshot(*w);
     UnseenFrames frames(*w);
     const auto begin = std::chrono::steady_clock::now();
     EndOfTurn(*w, frames, scans);
@@ -130,7 +137,8 @@ void BenchPromptFrame(Game& g) {
 
 }  // namespace
 
-int RunBenchmarks(const std::string& programDir) {
+int RunBenchmarks(const std::string& programDir, const std::string& only) {
+  auto wants = [&](const char* name) { return only.empty() || only == name; };
   HeadlessPlatform platform({}, "", 1);
   Game g(platform, programDir);
   if (!LoadCatalogue(programDir, &g.pictures).empty()) {
@@ -157,6 +165,7 @@ int RunBenchmarks(const std::string& programDir) {
   std::string error;
   ReadWholeFile(dataPath, &bytes, &error);
 
+  if (wants("scenario_load"))
   Print("scenario_load", MedianMs(21, [&] {
           std::vector<uint8_t> fileBytes;
           std::string e;
@@ -167,7 +176,7 @@ int RunBenchmarks(const std::string& programDir) {
 
   // Saving and loading that battle, in a folder of its own so that no saved game of the
   // program folder is touched. A save includes flushing both files to the disk.
-  {
+  if (wants("game_save")) {
     const std::string saveDir =
         (std::filesystem::temp_directory_path() / ("pixelfront-bench-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(saveDir + "/modules/module1/userstuff");
@@ -199,16 +208,30 @@ int RunBenchmarks(const std::string& programDir) {
     DrawControlButtons(w, sketch);
     DrawResultsAndDice(w, sketch);
   };
+  if (wants("frame")) {
+  // The least a frame can do: clear the screen and copy one whole board picture onto it.
+  Picture fullBoard;
+  fullBoard.width = kScreenWidth, fullBoard.height = kScreenHeight, fullBoard.solid = true;
+  fullBoard.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF406030u);
+  Canvas floorCanvas;
+  const double floor = MedianMs(301, [&] {
+    floorCanvas.Clear();
+    floorCanvas.DrawPicture(&fullBoard, 0, 0);
+  });
+  Print("frame_floor", floor);
   g.frames.plainScans = true;
   const double reference = MedianMs(301, frame);
   g.frames.plainScans = false;
-  Print("frame", MedianMs(301, frame), reference);
-  BenchPromptFrame(g);
+  const double frameMs = MedianMs(301, frame);
+  std::printf("bench frame median_ms=%.3f reference_ms=%.3f ratio=%.2f floor_ratio=%.2f\n", frameMs, reference,
+              reference / frameMs, frameMs / floor);
+  }
+  if (wants("prompt_frame")) BenchPromptFrame(g);
 
   // Opportunity fire: a friendly unit that has just moved into the middle of the
   // computer's force. The computer's units have all fired already, so no shot is made and
   // every run does the same work: the scan itself, with all its draws.
-  {
+  if (wants("opportunity_scan")) {
     int64_t sumX = 0, sumY = 0, enemies = 0;
     for (int x = 0; x < kLayerWidth; ++x)
       for (int y = 0; y < kLayerHeight; ++y)
@@ -230,7 +253,7 @@ int RunBenchmarks(const std::string& programDir) {
 
   // The computer's turn on the same battle, three turns in, from a fixed generator state:
   // the frames' board upkeep runs, the pictures are not composed.
-  {
+  if (wants("computer_turn")) {
     auto start = std::make_unique<World>();
     ApplyScenario(*data, *start);
     BattleStartValues(*start);
@@ -258,6 +281,21 @@ int RunBenchmarks(const std::string& programDir) {
     std::printf("bench computer_turn_frames median_ms=%.3f max_gap_ms=%.3f\n", times[times.size() / 2],
                 *std::max_element(gaps.begin(), gaps.end()));
   }
+
+  // A hostile board: over 700 units of both sides packed in blocks, movement on stray
+  // empty cells.
+  if (wants("computer_turn_crowded")) {
+    auto crowded = std::make_unique<World>();
+    MakeCrowdedBoard(*crowded);
+    BattleStartValues(*crowded);
+    crowded->rng.SetState(Rng::kStart);
+    std::printf("bench computer_turn_crowded median_ms=%.3f units=%d\n",
+                MedianTurnMs(*crowded, 3, TurnScans::kFast), CountUnits(crowded->UnitCodeLayer));
+  }
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("bench memory peak_rss_mb=%.1f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
 }
 

@@ -25,7 +25,7 @@ int Usage() {
                "       pixelfront-tool replay SCRIPT [--dir GAMEDIR] [--in-place] [--shots DIR] [--budget FRAMES]\n"
                "       pixelfront-tool scenario check FILE\n"
                "       pixelfront-tool scenario render FOLDER OUT.png [--data FILE]\n"
-               "       pixelfront-tool bench [--dir GAMEDIR]\n"
+               "       pixelfront-tool bench [--dir GAMEDIR] [--only NAME]\n"
                "       pixelfront-tool simulate FILE [--rng S] [--turns T] [--plain] [--out OUT.dat] "
                "[--friendly hold|fire]\n"
                "       pixelfront-tool icon OUT.png SIZE\n");
@@ -122,8 +122,14 @@ int main(int argc, char** argv) {
   if (command == "make-assets") return MakeAssetsCommand(args);
   if (command == "replay") return ReplayCommand(args, argv[0]);
   if (command == "bench") {
-    if (args.size() > 2 || (args.size() == 2 && args[0] != "--dir") || args.size() == 1) return Usage();
-    return pf::RunBenchmarks(args.size() == 2 ? args[1] : DefaultGameDir(argv[0]));
+    std::string dir = DefaultGameDir(argv[0]), only;
+    for (size_t i = 0; i < args.size(); i += 2) {
+      if (i + 1 >= args.size()) return Usage();
+      if (args[i] == "--dir") dir = args[i + 1];
+      else if (args[i] == "--only") only = args[i + 1];
+      else return Usage();
+    }
+    return pf::RunBenchmarks(dir, only);
   }
   if (command == "scenario") return pf::ScenarioCommand(args);
   if (command == "simulate") return pf::SimulateCommand(args);

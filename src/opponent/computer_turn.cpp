@@ -12,25 +12,20 @@ namespace pf {
 
 namespace {
 
-// The end-turn button's movement refresh for one cell.
-void RefreshMovement(int32_t code, int32_t& full, int32_t& left) {
-  if (code >= 100 || code == 0) full = 0;
-  if (IsFriendlyCode(code)) left = full;
-}
-
-// Both sides' units end the turn fresh, unfired and one step less shaken.
+// Both sides' units end the turn fresh, unfired and one step less shaken. Columns are
+// opened for writing only where a unit stands, so that the next take-back point copies
+// only those.
 void ResetTurnFlags(World& w) {
+  const World& board = w;
   for (int x = 0; x < kLayerWidth; ++x) {
-    const int32_t* codes = w.UnitCodeLayer.Column(x);
-    int32_t* status = w.StatusLayer.Column(x);
-    int32_t* fired = w.FiredLayer.Column(x);
-    int32_t* shaken = w.ShakenLayer.Column(x);
+    const int32_t* codes = board.UnitCodeLayer.Column(x);
     ForEachSetRow(codes, kLayerHeight, [&](int y) {
       if (!(codes[y] >= 1 && codes[y] <= 199)) return;
-      status[y] = kStatusFresh;
-      fired[y] = 0;
-      if (shaken[y] == 1) shaken[y] = 0;
-      else if (shaken[y] == 2) shaken[y] = 1;
+      w.StatusLayer.at(x, y) = kStatusFresh;
+      w.FiredLayer.at(x, y) = 0;
+      int32_t& shaken = w.ShakenLayer.at(x, y);
+      if (shaken == 1) shaken = 0;
+      else if (shaken == 2) shaken = 1;
     });
   }
 }
@@ -40,21 +35,18 @@ void ResetTurnFlags(World& w) {
 void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
   ClearAttackLog(w);
   // Full movement is kept only under friendly units, which get it back as movement left.
+  // Only cells with a unit or a full allowance change; their columns alone are written.
+  const World& board = w;
   for (int x = 0; x < kLayerWidth; ++x) {
-    const int32_t* codes = w.UnitCodeLayer.Column(x);
-    int32_t* full = w.MoveFullLayer.Column(x);
-    int32_t* left = w.MoveLeftLayer.Column(x);
-    int y = 0;
-    for (; y + kSparseBlock <= kLayerHeight; y += kSparseBlock) {
-      int any = 0;
-      for (int k = 0; k < kSparseBlock; ++k) any |= codes[y + k];
-      if (!any) {
-        for (int k = 0; k < kSparseBlock; ++k) full[y + k] = 0;
-        continue;
-      }
-      for (int k = y; k < y + kSparseBlock; ++k) RefreshMovement(codes[k], full[k], left[k]);
-    }
-    for (; y < kLayerHeight; ++y) RefreshMovement(codes[y], full[y], left[y]);
+    const int32_t* codes = board.UnitCodeLayer.Column(x);
+    const int32_t* full = board.MoveFullLayer.Column(x);
+    int32_t held[kLayerHeight];
+    for (int y = 0; y < kLayerHeight; ++y) held[y] = codes[y] | full[y];
+    ForEachSetRow(held, kLayerHeight, [&](int y) {
+      const int32_t code = codes[y];
+      if ((code >= 100 || code == 0) && full[y] != 0) w.MoveFullLayer.at(x, y) = 0;
+      if (IsFriendlyCode(code)) w.MoveLeftLayer.at(x, y) = full[y];
+    });
   }
   ComputerTurn(w, frames, scans);
   frames.Keys().ClearKeys();
@@ -81,11 +73,11 @@ void ComputerTurn(World& w, Frames& shownFrames, TurnScans scans) {
   w.CpuHits = 0;
 
   const int roll = w.rng.RollRange(1, 20);
+  const World& board = w;
   for (int x = 0; x < kLayerWidth; ++x) {
-    const int32_t* codes = w.UnitCodeLayer.Column(x);
-    int32_t* fired = w.FiredLayer.Column(x);
+    const int32_t* codes = board.UnitCodeLayer.Column(x);
     ForEachSetRow(codes, kLayerHeight, [&](int y) {
-      if (phases::IsComputerCell(codes[y])) fired[y] = 0;
+      if (phases::IsComputerCell(codes[y]) && board.FiredLayer.at(x, y) != 0) w.FiredLayer.at(x, y) = 0;
     });
   }
   ComputerPlan(w, frames, roll <= 10 ? Plan::kA : Plan::kB, scans);

@@ -19,6 +19,7 @@ namespace {
 class KeySet {
  public:
   const std::vector<int32_t>& keys() const { return keys_; }
+  bool Contains(int32_t key) const { return std::binary_search(keys_.begin(), keys_.end(), key); }
   void Append(int32_t key) { keys_.push_back(key); }  // in ascending order only
   void Add(int x, int y) {
     if (x < 0 || x >= kLayerWidth || y < 0 || y >= kRows) return;
@@ -71,9 +72,12 @@ class KeySet {
 
 // What the phases of one turn look at, found in one pass over the board. Units only ever
 // appear where a computer move ends, and every move's end is added; removed or departed
-// units leave keys behind that read as empty cells.
+// units leave keys behind that read as empty cells. Movement left on a cell without a unit
+// (a hand-made file may have it anywhere) only ever makes that cell draw in the fire
+// phases; such a cell never gains movement, and loses it when a unit passes over it.
 struct TurnCells {
-  KeySet units;      // cells with a unit code or movement left
+  KeySet units;      // cells with a unit code
+  KeySet strays;     // cells with movement left and no unit
   KeySet terrain201; // destinations of phase 11 (the map does not change during the turn)
   KeySet bonus205;   // bonus ground for phase 2
 };
@@ -86,7 +90,7 @@ void FindTurnCells(const World& w, TurnCells& cells) {
     // Units first, then the two terrain codes: the keys of each set stay in order.
     int32_t held[kRows];
     for (int y = 0; y < kRows; ++y) held[y] = codes[y] | moves[y];
-    ForEachSetRow(held, kRows, [&](int y) { cells.units.Append(KeyOf(x, y)); });
+    ForEachSetRow(held, kRows, [&](int y) { (codes[y] != 0 ? cells.units : cells.strays).Append(KeyOf(x, y)); });
     ForEachRowWhere(
         terrain, kRows, [](int32_t t) { return t == kTemZero || t == kBonusGround; },
         [&](int y) { (terrain[y] == kTemZero ? cells.terrain201 : cells.bonus205).Append(KeyOf(x, y)); });
@@ -179,15 +183,50 @@ void FastBonusTerrain(World& w, const TurnCells& cells) {
   }
 }
 
+// The draws of the stray cells in one fire phase, summed by place in the inner order. Nothing
+// moves during a fire phase and no shot changes a cell without a unit, so the sums hold
+// for every target of the phase. Stray cells where a unit now stands, or that a unit
+// has stood on, are left to the units' keys.
+class StrayDraws {
+ public:
+  StrayDraws(const World& w, const TurnCells& cells, int phase, Order order) {
+    std::vector<std::pair<int32_t, int32_t>> counted;  // place, draws
+    for (const int32_t key : cells.strays.keys()) {
+      const int x = XOf(key), y = YOf(key);
+      if (w.UnitCodeLayer.at(x, y) != 0 || cells.units.Contains(key)) continue;
+      const int n = FireDraws(phase, w.MoveLeftLayer.at(x, y));
+      if (n > 0) counted.emplace_back(PlaceOf(key, order), n);
+    }
+    if (order == Order::kBackward) std::reverse(counted.begin(), counted.end());
+    places_.reserve(counted.size());
+    sums_.reserve(counted.size() + 1);
+    sums_.push_back(0);
+    for (const auto& [place, n] : counted) {
+      places_.push_back(place);
+      sums_.push_back(sums_.back() + n);
+    }
+  }
+  // The draws of the stray cells placed before `place`.
+  int64_t Before(int32_t place) const {
+    return sums_[std::lower_bound(places_.begin(), places_.end(), place) - places_.begin()];
+  }
+
+ private:
+  std::vector<int32_t> places_;
+  std::vector<int64_t> sums_;
+};
+
 // A fire phase: for each target in the outer order, every cell draws its reach by the
 // phase's rule; only the shooters that may fire at it are looked at, with real draws, and
 // the draws of all other cells are skipped.
 void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& phase) {
   const int number = phase.number;
   const KeySet& units = cells.units;
+  const StrayDraws strays(w, cells, number, phase.inner);
   ForEachOuterUnit(w, units, phase.outer, [&](int tx, int ty) {
     int64_t pending = 0;
     int32_t place = -1;
+    int32_t straysUpTo = 0;  // the stray cells before this place are in `pending`
     for (int32_t key; (key = units.Next(phase.inner, place)) >= 0;) {
       place = PlaceOf(key, phase.inner);
       const int x = XOf(key), y = YOf(key);
@@ -198,8 +237,9 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
         pending += FireDraws(number, v);
         continue;
       }
-      SkipDraws(w, pending);
+      SkipDraws(w, pending + strays.Before(place) - strays.Before(straysUpTo));
       pending = 0;
+      straysUpTo = place;
       w.SelX = x;
       w.SelY = y;
       w.SelCode = code;
@@ -209,7 +249,7 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
       const int32_t r = FireReach(number, v, [&](int lo, int hi) { return w.rng.RollRange(lo, hi); });
       if (InReach(x, y, tx, ty, r)) ComputerAttack(w, frames);
     }
-    SkipDraws(w, pending);
+    SkipDraws(w, pending + strays.Before(kCells) - strays.Before(straysUpTo));
     const int32_t last = KeyAt(kCells - 1, phase.inner);
     AimAt(w, XOf(last), YOf(last), tx, ty);
   });

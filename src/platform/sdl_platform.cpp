@@ -65,11 +65,17 @@ void SdlPlatform::OpenScreen(bool windowed) {
   // Starting the renderer may take a second or more: a stop asked for during the start
   // ends the game before it.
   ThrowIfStopRequested();
+  // SDL's own software renderer unless SDL_RENDER_DRIVER names another: the game only
+  // scales one 800x600 picture a frame, and a graphics context costs tens of megabytes and
+  // most of the start-up.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   // Made hidden and shown once in its mode, so full screen does not flash a window first.
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth, kScreenHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) Fatal("cannot open the game window");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) Fatal("cannot draw into the game window");
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,

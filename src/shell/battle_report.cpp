@@ -1,8 +1,10 @@
 #include "shell/battle_report.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/score.h"
+#include "board/sparse_cells.h"
 
 namespace pf {
 
@@ -21,21 +23,103 @@ void Die(Sketch& s, int32_t face, bool red, int x, int y) {
 
 }  // namespace
 
-void CountObjectives(World& w) {
+namespace {
+
+bool HoldsFriendly(int32_t code) { return code >= 1 && code <= 99; }
+bool HoldsEnemy(int32_t code) { return code >= 100 && code <= 116; }
+
+// The box of unit anchors around the objective pixel (x, y), clipped to the layers.
+struct HoldBox {
+  int x0, x1, y0, y1;
+};
+HoldBox HoldBoxAt(int x, int y) {
+  return {std::max(0, x - kHoldBefore), std::min(kLayerWidth - 1, x + kHoldAfter), std::max(0, y - kHoldBefore),
+          std::min(kLayerHeight - 1, y + kHoldAfter)};
+}
+
+void CountHolder(World& w, int friendly, int enemy) {
+  if (friendly > enemy) ++w.ObjectivesHeld;
+  if (enemy > friendly) ++w.EnemyObjectivesHeld;
+}
+
+// Running sums of each side's anchors over the whole layer: any box is then counted from
+// four corners.
+class AnchorSums {
+ public:
+  explicit AnchorSums(const Layer& codes) : friendly_(kStride * (kLayerHeight + 1)), enemy_(friendly_.size()) {
+    for (int y = 0; y < kLayerHeight; ++y) {
+      int32_t rowFriendly = 0, rowEnemy = 0;
+      for (int x = 0; x < kLayerWidth; ++x) {
+        const int32_t code = codes.at(x, y);
+        rowFriendly += HoldsFriendly(code);
+        rowEnemy += HoldsEnemy(code);
+        const size_t i = Index(x + 1, y + 1), up = Index(x + 1, y);
+        friendly_[i] = friendly_[up] + rowFriendly;
+        enemy_[i] = enemy_[up] + rowEnemy;
+      }
+    }
+  }
+  int Friendly(const HoldBox& b) const { return Sum(friendly_, b); }
+  int Enemy(const HoldBox& b) const { return Sum(enemy_, b); }
+
+ private:
+  static constexpr int kStride = kLayerWidth + 1;
+  static size_t Index(int x, int y) { return static_cast<size_t>(y) * kStride + x; }
+  static int Sum(const std::vector<int32_t>& s, const HoldBox& b) {
+    return s[Index(b.x1 + 1, b.y1 + 1)] - s[Index(b.x0, b.y1 + 1)] - s[Index(b.x1 + 1, b.y0)] + s[Index(b.x0, b.y0)];
+  }
+  std::vector<int32_t> friendly_, enemy_;
+};
+
+}  // namespace
+
+void CountObjectivesPlain(World& w) {
   w.ObjectivesHeld = w.EnemyObjectivesHeld = 0;
   for (int x = 0; x < kLayerWidth; ++x)
     for (int y = 0; y <= kBoardBottom; ++y) {
       if (w.TerrainLayer.at(x, y) != kObjective) continue;
+      const HoldBox b = HoldBoxAt(x, y);
       int friendly = 0, enemy = 0;
-      for (int ux = std::max(0, x - kHoldBefore); ux <= std::min(kLayerWidth - 1, x + kHoldAfter); ++ux)
-        for (int uy = std::max(0, y - kHoldBefore); uy <= std::min(kLayerHeight - 1, y + kHoldAfter); ++uy) {
+      for (int ux = b.x0; ux <= b.x1; ++ux)
+        for (int uy = b.y0; uy <= b.y1; ++uy) {
           const int32_t code = w.UnitCodeLayer.at(ux, uy);
-          if (code >= 1 && code <= 99) ++friendly;
-          if (code >= 100 && code <= 116) ++enemy;
+          if (HoldsFriendly(code)) ++friendly;
+          if (HoldsEnemy(code)) ++enemy;
         }
-      if (friendly > enemy) ++w.ObjectivesHeld;
-      if (enemy > friendly) ++w.EnemyObjectivesHeld;
+      CountHolder(w, friendly, enemy);
     }
+}
+
+void CountObjectives(World& w) {
+  const World& board = w;
+  std::vector<int32_t> objectives;  // x * kLayerHeight + y, in scan order
+  for (int x = 0; x < kLayerWidth; ++x)
+    ForEachRowWhere(
+        board.TerrainLayer.Column(x), kBoardBottom + 1, [](int32_t t) { return t == kObjective; },
+        [&](int y) { objectives.push_back(x * kLayerHeight + y); });
+  w.ObjectivesHeld = w.EnemyObjectivesHeld = 0;
+  // A few objectives are counted box by box; a board full of them from one pass of sums.
+  constexpr size_t kBoxCells = (kHoldBefore + kHoldAfter + 1) * (kHoldBefore + kHoldAfter + 1);
+  if (objectives.size() * kBoxCells > 2 * static_cast<size_t>(kLayerCells)) {
+    const AnchorSums sums(board.UnitCodeLayer);
+    for (const int32_t p : objectives) {
+      const HoldBox b = HoldBoxAt(p / kLayerHeight, p % kLayerHeight);
+      CountHolder(w, sums.Friendly(b), sums.Enemy(b));
+    }
+    return;
+  }
+  for (const int32_t p : objectives) {
+    const HoldBox b = HoldBoxAt(p / kLayerHeight, p % kLayerHeight);
+    int friendly = 0, enemy = 0;
+    for (int ux = b.x0; ux <= b.x1; ++ux) {
+      const int32_t* codes = board.UnitCodeLayer.Column(ux);
+      for (int uy = b.y0; uy <= b.y1; ++uy) {
+        friendly += HoldsFriendly(codes[uy]);
+        enemy += HoldsEnemy(codes[uy]);
+      }
+    }
+    CountHolder(w, friendly, enemy);
+  }
 }
 
 void UpdateBattleReport(World& w) {

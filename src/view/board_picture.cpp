@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "platform/picture.h"
 
 namespace pf {
 
@@ -20,43 +23,81 @@ const std::string* NameOf(const World& w, int32_t code) {
 
 std::string Num(int64_t v) { return std::to_string(v); }
 
-// Visits, in ascending order, every row of a drawn column (rows 0..541) where hit(y) holds.
-// hit can only hold on a row where one of the given columns is non-zero. Most cells of a
-// board are empty, so the fast form skips blocks of eight rows whose cells are all zero;
-// the plain form, which tests every row, is the reference it must match.
+// Visits, in ascending order, every row of a drawn column (rows 0..541) where hit(y) holds:
+// the plain passes, which test every row, are the reference the one-walk lists must match.
 template <class Hit, class Visit>
-void ScanDrawnColumn(bool plain, const int32_t* a, const int32_t* b, Hit hit, Visit visit) {
-  constexpr int kRows = kDrawLastY + 1;
-  int y = 0;
-  if (!plain) {
-    for (; y + 8 <= kRows; y += 8) {
-      uint64_t any = 0;
-      for (const int32_t* col : {a, b}) {
-        if (!col) continue;
-        uint64_t words[4];
-        std::memcpy(words, col + y, sizeof words);
-        any |= words[0] | words[1] | words[2] | words[3];
-      }
-      if (any == 0) continue;
-      for (int k = 0; k < 8; ++k)
-        if (hit(y + k)) visit(y + k);
-    }
-  }
-  for (; y < kRows; ++y)
+void ScanDrawnColumn(Hit hit, Visit visit) {
+  for (int y = 0; y <= kDrawLastY; ++y)
     if (hit(y)) visit(y);
 }
+
+// What the board's passes draw, found in one walk over the unit and terrain layers: each
+// list in the order its pass visits the cells.
+struct BoardCells {
+  struct Cell {
+    int16_t x, y;
+    int32_t code;     // unit code, or terrain code for markers
+    int32_t terrain;  // for counters: the terrain under them
+  };
+  std::vector<Cell> markers, enemies, friendlies, hqs;
+
+  void Collect(const World& w) {
+    for (auto* list : {&markers, &enemies, &friendlies, &hqs}) list->reserve(256);
+    constexpr int kBlock = 8;
+    for (int x = 0; x < kLayerWidth; ++x) {
+      const int32_t* codes = w.UnitCodeLayer.Column(x);
+      const int32_t* terrain = w.TerrainLayer.Column(x);
+      const bool drawn = x <= kDrawLastX;
+      auto look = [&](int y) {
+        const int32_t code = codes[y], t = terrain[y];
+        if (code == kHqCode) hqs.push_back({int16_t(x), int16_t(y), code, t});
+        if (!drawn || y > kDrawLastY) return;
+        if (IsDrawnMarker(t)) markers.push_back({int16_t(x), int16_t(y), t, t});
+        if (IsEnemyCounter(code)) enemies.push_back({int16_t(x), int16_t(y), code, t});
+        if (IsFriendlyCounter(code) || t == kObjective) friendlies.push_back({int16_t(x), int16_t(y), code, t});
+      };
+      int y = 0;
+      for (; y + kBlock <= kBoardBottom + 1; y += kBlock) {
+        uint64_t words[8];
+        std::memcpy(words, codes + y, 32);
+        std::memcpy(words + 4, terrain + y, 32);
+        uint64_t any = 0;
+        for (const uint64_t word : words) any |= word;
+        if (any == 0) continue;
+        for (int k = 0; k < kBlock; ++k) look(y + k);
+      }
+      for (; y <= kBoardBottom; ++y) look(y);
+    }
+  }
+};
 
 struct Composer {
   const World& w;
   const Pictures& pics;
   Canvas& c;
-  bool plain;
+  BoardCells cells;
+
+  void FastTerrainPass() {
+    for (const auto& m : cells.markers) {
+      if (m.code == kObjective)
+        c.DrawPicture(pics.Gfx(Pic::Tem204), m.x - 3, m.y - 4);
+      else
+        c.DrawPicture(pics.Gfx(MarkerPic(m.code)), m.x, m.y);
+    }
+  }
+  void FastCounterPass(const std::vector<BoardCells::Cell>& list, int32_t lo, int32_t hi, bool objectivesOnTop) {
+    const Picture* objective = pics.Gfx(Pic::Tem204);
+    for (const auto& u : list) {
+      if (u.code >= lo && u.code <= hi) c.DrawPicture(pics.Counter(u.code), u.x, u.y);
+      if (objectivesOnTop && u.terrain == kObjective) c.DrawPicture(objective, u.x - 3, u.y - 4);
+    }
+  }
 
   void TerrainPass() {
     for (int x = 0; x <= kDrawLastX; ++x) {
       const int32_t* terrain = w.TerrainLayer.Column(x);
       ScanDrawnColumn(
-          plain, terrain, nullptr, [&](int y) { return IsDrawnMarker(terrain[y]); },
+          [&](int y) { return IsDrawnMarker(terrain[y]); },
           [&](int y) {
             const int32_t code = terrain[y];
             if (code == kObjective)
@@ -75,7 +116,6 @@ struct Composer {
       const int32_t* terrain = w.TerrainLayer.Column(x);
       auto isCounter = [&](int y) { return static_cast<uint32_t>(codes[y]) - static_cast<uint32_t>(lo) <= span; };
       ScanDrawnColumn(
-          plain, codes, objectivesOnTop ? terrain : nullptr,
           [&](int y) { return isCounter(y) || (objectivesOnTop && terrain[y] == kObjective); },
           [&](int y) {
             if (isCounter(y)) c.DrawPicture(pics.Counter(codes[y]), x, y);
@@ -108,17 +148,29 @@ void DrawHqSquareAround(Canvas& c, int32_t radius, int cx, int cy) {
 void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, const Pictures& pics, Canvas& c,
                   bool plainScans) {
   const VariantRules& rules = RulesOf(variant);
-  Composer comp{w, pics, c, plainScans};
+  Composer comp{w, pics, c, {}};
   const int32_t code = f.selCode;
   const int sx = f.selX, sy = f.selY;
   auto atSel = [&](const Layer& layer) { return layer.get(sx, sy); };
 
-  // Board, markers, computer counters.
-  c.Clear();
-  c.DrawPicture(pics.board.get(), 0, 0);
-  comp.TerrainPass();
-  comp.CounterPass(kFirstEnemyCounter, kLastEnemyCounter, false);
-  if (rules.friendlyPassEarly) comp.CounterPass(1, kLastFriendlyCounter, false);
+  // Board, markers, computer counters. A solid board as wide as the screen leaves only the
+  // rows below it to clear.
+  const Picture* board = pics.board.get();
+  if (!plainScans && board && board->solid && board->width >= kScreenWidth)
+    c.FillRect(0, board->height, kScreenWidth, kScreenHeight - board->height, 0xFF000000u);
+  else
+    c.Clear();
+  c.DrawPicture(board, 0, 0);
+  if (plainScans) {
+    comp.TerrainPass();
+    comp.CounterPass(kFirstEnemyCounter, kLastEnemyCounter, false);
+    if (rules.friendlyPassEarly) comp.CounterPass(1, kLastFriendlyCounter, false);
+  } else {
+    comp.cells.Collect(w);
+    comp.FastTerrainPass();
+    comp.FastCounterPass(comp.cells.enemies, kFirstEnemyCounter, kLastEnemyCounter, false);
+    if (rules.friendlyPassEarly) comp.FastCounterPass(comp.cells.friendlies, 1, kLastFriendlyCounter, false);
+  }
 
   // The selected unit's counter and friendly name in the control bar.
   if (IsCounterCode(code)) c.DrawPicture(pics.Counter(code), 5, 570);
@@ -167,15 +219,22 @@ void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, con
 
   // HQ ranges.
   if (rules.squaresAndFrame && w.ShowHqSquare == 1) {
-    for (int x = 0; x < kLayerWidth; ++x) {
-      const int32_t* codes = w.UnitCodeLayer.Column(x);
-      for (int y = 0; y <= kBoardBottom; ++y)
-        if (codes[y] == kHqCode) DrawHqSquareAround(c, w.ActiveHqRadius, x + 13, y + 13);
+    if (plainScans) {
+      for (int x = 0; x < kLayerWidth; ++x) {
+        const int32_t* codes = w.UnitCodeLayer.Column(x);
+        for (int y = 0; y <= kBoardBottom; ++y)
+          if (codes[y] == kHqCode) DrawHqSquareAround(c, w.ActiveHqRadius, x + 13, y + 13);
+      }
+    } else {
+      for (const auto& hq : comp.cells.hqs) DrawHqSquareAround(c, w.ActiveHqRadius, hq.x + 13, hq.y + 13);
     }
   }
 
   // Friendly counters, objectives kept visible on top of them.
-  if (!rules.friendlyPassEarly) comp.CounterPass(1, kLastFriendlyCounter, true);
+  if (!rules.friendlyPassEarly) {
+    if (plainScans) comp.CounterPass(1, kLastFriendlyCounter, true);
+    else comp.FastCounterPass(comp.cells.friendlies, 1, kLastFriendlyCounter, true);
+  }
 
   // Selection frame.
   if (rules.squaresAndFrame && code > 0) {

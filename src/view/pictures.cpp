@@ -16,11 +16,17 @@ std::vector<std::string> LoadCatalogue(const std::string& dir, Pictures* picture
   return missing;
 }
 
+void FlattenOnBlack(Picture& p) {
+  for (uint32_t& px : p.pixels) px = (px >> 24) >= 128 ? px | 0xFF000000u : 0xFF000000u;
+  p.solid = true;
+}
+
 FolderPictures LoadFolderPictures(const std::string& userstuffDir) {
   FolderPictures out;
   const std::string boardPath = JoinPath(userstuffDir, "baseboard.png");
   out.board = LoadPicture(boardPath);
-  if (!out.board) out.missing.push_back(boardPath);
+  if (out.board) FlattenOnBlack(*out.board);
+  else out.missing.push_back(boardPath);
   for (int code : CounterCodes()) {
     const std::string path = JoinPath(userstuffDir, "chit" + std::to_string(code) + ".png");
     out.counters[code] = LoadPicture(path);

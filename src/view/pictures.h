@@ -31,6 +31,10 @@ struct Pictures {
 // not be loaded (empty when all were).
 std::vector<std::string> LoadCatalogue(const std::string& dir, Pictures* pictures);
 
+// The board is only ever drawn at the corner of a screen cleared to black: its holes are
+// made black once, at load, so that each frame copies it row by row.
+void FlattenOnBlack(Picture& p);
+
 // The board and counter pictures of one scenario folder, loaded as a set so a battle
 // start can swap them in whole.
 struct FolderPictures {

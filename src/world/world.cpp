@@ -75,17 +75,56 @@ class Hasher {
   uint64_t h_ = 0x6A09E667F3BCC909ULL;
 };
 
+// Copies rows 0..565 of the columns of `from` written since its last snapshot; afterwards
+// `to` holds the same board and `from` counts as unchanged.
+void CopyChangedBoardRows(Layer& from, Layer& to) {
+  const Layer& source = from;
+  for (int x = 0; x < kLayerWidth; ++x)
+    if (source.ColumnChanged(x))
+      std::memcpy(to.Column(x), source.Column(x), sizeof(int32_t) * (kBoardBottom + 1));
+  from.ForgetChanges();
+}
+
+// The reverse: only the columns written since the snapshot can differ from it.
+void RestoreChangedBoardRows(const Layer& backup, Layer& current) {
+  const Layer& now = current;
+  for (int x = 0; x < kLayerWidth; ++x)
+    if (now.ColumnChanged(x))
+      std::memcpy(current.Column(x), backup.Column(x), sizeof(int32_t) * (kBoardBottom + 1));
+  current.ForgetChanges();
+}
+
 }  // namespace
 
+void TakeSnapshotByFullCopy(World& w) {
+  for (const LayerPair& p : kPairs) {
+    CopyBoardRows(w.*p.current, w.*p.backup);
+    (w.*p.current).ForgetChanges();
+  }
+  w.PlayerAttackResultBackup = w.PlayerAttackResult;
+  w.CpuHitsBackup = w.CpuHits;
+  w.HitsSoFarBackup = w.HitsSoFar;
+}
+
+void RestoreSnapshotByFullCopy(World& w) {
+  for (const LayerPair& p : kPairs) {
+    CopyBoardRows(w.*p.backup, w.*p.current);
+    (w.*p.current).ForgetChanges();
+  }
+  w.PlayerAttackResult = w.PlayerAttackResultBackup;
+  w.CpuHits = w.CpuHitsBackup;
+  w.HitsSoFar = w.HitsSoFarBackup;
+}
+
 void TakeSnapshot(World& w) {
-  for (const LayerPair& p : kPairs) CopyBoardRows(w.*p.current, w.*p.backup);
+  for (const LayerPair& p : kPairs) CopyChangedBoardRows(w.*p.current, w.*p.backup);
   w.PlayerAttackResultBackup = w.PlayerAttackResult;
   w.CpuHitsBackup = w.CpuHits;
   w.HitsSoFarBackup = w.HitsSoFar;
 }
 
 void RestoreSnapshot(World& w) {
-  for (const LayerPair& p : kPairs) CopyBoardRows(w.*p.backup, w.*p.current);
+  for (const LayerPair& p : kPairs) RestoreChangedBoardRows(w.*p.backup, w.*p.current);
   w.PlayerAttackResult = w.PlayerAttackResultBackup;
   w.CpuHits = w.CpuHitsBackup;
   w.HitsSoFar = w.HitsSoFarBackup;

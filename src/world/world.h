@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/rng.h"
@@ -17,27 +19,61 @@ constexpr int kBoardBottom = 565;
 
 // One per-pixel integer layer, stored x-major (x * 600 + y) so that the game's
 // x-outer, y-inner scans walk memory in order.
+//
+// A layer also remembers which columns were opened for writing since the last
+// ForgetChanges(): every non-const accessor marks the columns it hands out. The take-back
+// snapshot copies only those columns, since every other column still equals its copy.
+// Reads that go through a const layer mark nothing.
 class Layer {
  public:
-  Layer() : cells_(kLayerCells, 0) {}
+  Layer() : cells_(kLayerCells, 0) { changed_.fill(1); }
+  Layer(const Layer& o) : cells_(o.cells_) { changed_.fill(1); }
+  Layer(Layer&& o) noexcept : cells_(std::move(o.cells_)) { changed_.fill(1); }
+  Layer& operator=(const Layer& o) {
+    cells_ = o.cells_;
+    changed_.fill(1);
+    return *this;
+  }
+  Layer& operator=(Layer&& o) noexcept {
+    cells_ = std::move(o.cells_);
+    changed_.fill(1);
+    return *this;
+  }
   static bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kLayerWidth && y < kLayerHeight; }
   // Cells known to be inside.
-  int32_t& at(int x, int y) { return cells_[x * kLayerHeight + y]; }
+  int32_t& at(int x, int y) {
+    changed_[x] = 1;
+    return cells_[x * kLayerHeight + y];
+  }
   int32_t at(int x, int y) const { return cells_[x * kLayerHeight + y]; }
   // Any cell: outside the layer reads 0 and writes are dropped.
   int32_t get(int x, int y) const { return Inside(x, y) ? at(x, y) : 0; }
   void set(int x, int y, int32_t v) {
     if (Inside(x, y)) at(x, y) = v;
   }
-  int32_t* Column(int x) { return &cells_[x * kLayerHeight]; }
+  int32_t* Column(int x) {
+    changed_[x] = 1;
+    return &cells_[x * kLayerHeight];
+  }
   const int32_t* Column(int x) const { return &cells_[x * kLayerHeight]; }
-  int32_t* Data() { return cells_.data(); }
+  int32_t* Data() {
+    changed_.fill(1);
+    return cells_.data();
+  }
   const int32_t* Data() const { return cells_.data(); }
-  void Fill(int32_t v) { std::fill(cells_.begin(), cells_.end(), v); }
+  void Fill(int32_t v) {
+    changed_.fill(1);
+    std::fill(cells_.begin(), cells_.end(), v);
+  }
   bool operator==(const Layer& o) const { return cells_ == o.cells_; }
+
+  // Whether column x may have been written since the last ForgetChanges().
+  bool ColumnChanged(int x) const { return changed_[x] != 0; }
+  void ForgetChanges() { changed_.fill(0); }
 
  private:
   std::vector<int32_t> cells_;
+  std::array<uint8_t, kLayerWidth> changed_;
 };
 
 // The game's arithmetic is 32-bit: sums that leave the range wrap around instead of
@@ -121,10 +157,14 @@ struct World {
 };
 
 // Copies the ten current layers (rows 0..565) and the three attack-result scalars into
-// their backups: take-back returns to this point.
+// their backups: take-back returns to this point. Only the columns written since the
+// last snapshot or take-back are copied; the rest are equal already.
 void TakeSnapshot(World& w);
-// The reverse copy over the same area.
+// The reverse copy over the same area, again of the changed columns only.
 void RestoreSnapshot(World& w);
+// Both as whole copies of rows 0..565: the plain form the two above must match.
+void TakeSnapshotByFullCopy(World& w);
+void RestoreSnapshotByFullCopy(World& w);
 
 // A 64-bit digest of everything that defines the game: layers, backups, tables, names,
 // scalars and the generator state. Two runs that agree on it are the same game.

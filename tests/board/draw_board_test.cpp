@@ -3,6 +3,7 @@
 #include "../support/screen_text.h"
 #include "board/frames.h"
 #include "view/board_picture.h"
+#include "view/pictures.h"
 #include "platform/headless_platform.h"
 #include "world/catalogue.h"
 #include "shell/game.h"
@@ -255,6 +256,42 @@ TEST_F(BoardTest, FastScansDrawExactlyWhatThePlainScansDraw) {
       ASSERT_TRUE(std::equal(plainPixels.begin(), plainPixels.end(), screen().Data())) << "board " << board;
       ASSERT_EQ(StateHash(game_.world), plainState) << "board " << board;
     }
+  }
+}
+
+// A board picture with holes, drawn on the cleared screen as it is, against the same
+// picture made solid on black at load and copied over rows that are not cleared.
+TEST_F(BoardTest, ABoardFlattenedOnBlackDrawsLikeTheBoardWithHoles) {
+  Rng rng;
+  auto holes = Solid(800, 566, 0);
+  for (uint32_t& px : holes->pixels) {
+    const uint32_t alpha = std::array{0u, 127u, 128u, 255u}[rng.RollRange(0, 3)];
+    px = alpha << 24 | static_cast<uint32_t>(rng.RollRange(0, 0xFFFFFF));
+  }
+  auto flat = std::make_unique<Picture>(*holes);
+  FlattenOnBlack(*flat);
+  Unit(100, 100, 2);
+  Unit(300, 200, 104);
+  w().TerrainLayer.at(200, 200) = kObjective;
+  Select(100, 100);
+  PointerTo(110, 110);
+  const World start = w();
+  for (const int rows : {566, 600}) {
+    holes->height = flat->height = rows;
+    holes->pixels.resize(800 * rows, 0x80FFFFFFu);
+    flat->pixels.resize(800 * rows, 0xFFFFFFFFu);
+    platform_.Screen().FillRect(0, 0, 800, 600, 0xFF123456u);  // what the last frame left
+    game_.pictures.board = std::make_unique<Picture>(*holes);
+    w() = start;
+    game_.frames.plainScans = true;
+    DrawBoard(game_);
+    const std::vector<uint32_t> plainPixels(screen().Data(), screen().Data() + kScreenWidth * kScreenHeight);
+    platform_.Screen().FillRect(0, 0, 800, 600, 0xFF654321u);
+    game_.pictures.board = std::make_unique<Picture>(*flat);
+    w() = start;
+    game_.frames.plainScans = false;
+    DrawBoard(game_);
+    EXPECT_TRUE(std::equal(plainPixels.begin(), plainPixels.end(), screen().Data())) << rows << " rows";
   }
 }
 

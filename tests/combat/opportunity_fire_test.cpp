@@ -215,6 +215,15 @@ void RandomScanBattle(Rng& rng, Shooters side, World* w) {
     const int kind = rng.RollRange(0, 1);
     unit(mx + rng.RollRange(-8, 8), my + rng.RollRange(-8, 8), kind ? friendlyCode() : enemyCode());
   }
+  // Now and then a block of both sides packed closer than their counters, over the target
+  // window: shooters of the band around target cells other than the mover's.
+  if (rng.RollRange(0, 3) == 0) {
+    const int bx = mx + rng.RollRange(-30, 0), by = my + rng.RollRange(-30, 0);
+    for (int dx = 0; dx < 24; dx += 4)
+      for (int dy = 0; dy < 24; dy += 4)
+        if (Layer::Inside(bx + dx, by + dy) && !(bx + dx == mx && by + dy == my))
+          unit(bx + dx, by + dy, rng.RollRange(0, 1) ? friendlyCode() : enemyCode());
+  }
   // Allowances on empty pixels (from a hand-made file).
   const int clutter = rng.RollRange(0, 6);
   for (int i = 0; i < clutter; ++i) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "opponent/computer_turn.h"
+#include "crowded_board.h"
 #include "simulate.h"
 #include "world/catalogue.h"
 
@@ -129,6 +130,21 @@ TEST_P(RandomBoardEquivalence, TwoTurnsEachWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomBoardEquivalence, ::testing::Values(1u, 4u, 7u, 10u, 13u, 16u, 19u, 22u));
+
+// Crowded boards: both sides packed in blocks closer than their probes, mixed allowances,
+// and movement left on stray empty cells, which the fast phases count in bulk.
+class CrowdedBoardEquivalence : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(CrowdedBoardEquivalence, OneTurnEachWay) {
+  auto w = std::make_unique<World>();
+  MakeCrowdedBoard(*w, {.blocksPerSide = 2, .blockSide = 5, .spacing = 4, .strays = 250, .seed = GetParam()});
+  w->rng.SetState(static_cast<int32_t>(7919u * GetParam() + 1));
+  ExpectSameTurns(*w, 1, GetParam() % 2 ? FriendlySide::kFire : FriendlySide::kHold);
+  const std::vector<TurnResult> one = PlayTurns(*w, 1, FriendlySide::kHold, TurnScans::kFast);
+  EXPECT_GT(std::stoi(one[0].line.substr(one[0].line.find("shots ") + 6)), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CrowdedBoardEquivalence, ::testing::Values(1u, 2u));
 
 class ScenarioEquivalence : public ::testing::TestWithParam<int> {};
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string>
 
 #include "../support/recording_sketch.h"
 #include "shell/battle_report.h"
@@ -47,6 +49,37 @@ TEST(BattleReport, EachObjectivePixelGoesToTheSideWithMoreAnchorsAroundIt) {
   CountObjectives(*w);
   EXPECT_EQ(w->ObjectivesHeld, 1);
   EXPECT_EQ(w->EnemyObjectivesHeld, 3);
+}
+
+// Objectives counted from running sums (a board covered in them) or box by box (a few)
+// against the plain count of every box, with anchors of both sides, codes of neither,
+// anchors under the control bar and objectives along every edge.
+TEST(BattleReport, ObjectivesCountLikeThePlainBoxByBoxCount) {
+  Rng rng;
+  for (const int objectives : {0, 3, 40, -1}) {  // -1: a field of them and every edge of the board
+    SCOPED_TRACE("objectives " + std::to_string(objectives));
+    auto w = std::make_unique<World>();
+    for (int i = 0; i < 3000; ++i)
+      w->UnitCodeLayer.at(rng.RollRange(0, 799), rng.RollRange(0, 599)) =
+          std::array{2, 15, 99, 100, 101, 116, 117, -4}[rng.RollRange(0, 7)];
+    if (objectives < 0) {
+      for (int x = 0; x < kLayerWidth; ++x)
+        for (int y = 0; y < kLayerHeight; ++y)
+          if ((x >= 350 && x < 450 && y >= 250 && y < 350) || x == 0 || x == 799 || y == 0 || y == 565)
+            w->TerrainLayer.at(x, y) = kObjective;
+    } else {
+      for (int i = 0; i < objectives; ++i) w->TerrainLayer.at(rng.RollRange(0, 799), rng.RollRange(0, 565)) = kObjective;
+      w->TerrainLayer.at(0, 0) = w->TerrainLayer.at(799, 565) = w->TerrainLayer.at(0, 565) = kObjective;
+    }
+    auto plain = std::make_unique<World>(*w);
+    CountObjectives(*w);
+    CountObjectivesPlain(*plain);
+    EXPECT_EQ(w->ObjectivesHeld, plain->ObjectivesHeld);
+    EXPECT_EQ(w->EnemyObjectivesHeld, plain->EnemyObjectivesHeld);
+    if (objectives != 0) {
+      EXPECT_GT(plain->ObjectivesHeld + plain->EnemyObjectivesHeld, 0);
+    }
+  }
 }
 
 TEST(BattleReport, ChangesOnlyTheTotalsTheScoreTheObjectivesAndTheLogRow) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+
 #include "world/world.h"
 
 namespace pf {
@@ -46,6 +49,54 @@ TEST(Snapshot, CoversBoardRowsAndResultScalarsOnly) {
   EXPECT_EQ(w->CpuHits, 3);
   EXPECT_EQ(w->HitsSoFar, 4);
   EXPECT_EQ(w->Score, 10);  // not part of a snapshot
+}
+
+// Snapshots that copy only the columns written since the last one, against whole copies:
+// the same writes, through every way a layer can be written, then a snapshot or a
+// take-back, and both worlds must agree on everything after every step.
+TEST(Snapshot, CopyingChangedColumnsMatchesWholeCopies) {
+  auto lazy = std::make_unique<World>();
+  auto whole = std::make_unique<World>();
+  Rng rng;
+  using Write = void (*)(World&, Rng&);
+  const Write writes[] = {
+      [](World& w, Rng& r) { w.UnitCodeLayer.at(r.RollRange(0, 799), r.RollRange(0, 599)) = r.RollRange(1, 115); },
+      [](World& w, Rng& r) { w.MoveLeftLayer.set(r.RollRange(-5, 805), r.RollRange(0, 599), r.RollRange(0, 400)); },
+      [](World& w, Rng& r) { w.StatusLayer.Column(r.RollRange(0, 799))[r.RollRange(0, 599)] = r.RollRange(0, 3); },
+      [](World& w, Rng& r) { w.TerrainLayer.Data()[r.RollRange(0, kLayerCells - 1)] = r.RollRange(201, 205); },
+      [](World& w, Rng& r) { w.FiredLayer.Fill(r.RollRange(0, 1)); },
+      [](World& w, Rng& r) {
+        Layer fresh;
+        fresh.at(r.RollRange(0, 799), r.RollRange(0, 565)) = 9;
+        w.ArmorLayer = fresh;
+      },
+      [](World& w, Rng& r) { w.ShakenLayer.at(r.RollRange(0, 799), kBoardBottom + 1) = r.RollRange(1, 2); },
+      [](World& w, Rng& r) { std::swap(w.StrengthLayer, w.AntiArmorLayer), w.CpuHits = r.RollRange(0, 9); },
+  };
+  for (int step = 0; step < 150; ++step) {
+    const int what = rng.RollRange(0, 9);
+    if (what < 8) {
+      Rng copy = rng;
+      writes[what](*lazy, rng);
+      writes[what](*whole, copy);
+    } else if (what == 8) {
+      TakeSnapshot(*lazy);
+      TakeSnapshotByFullCopy(*whole);
+    } else {
+      RestoreSnapshot(*lazy);
+      RestoreSnapshotByFullCopy(*whole);
+    }
+    ASSERT_EQ(StateHash(*lazy), StateHash(*whole)) << "step " << step << " (" << what << ")";
+  }
+  // A whole world copied in counts as changed everywhere.
+  auto other = std::make_unique<World>();
+  other->UnitCodeLayer.at(400, 300) = 5;
+  *lazy = *other;
+  *whole = *other;
+  TakeSnapshot(*lazy);
+  TakeSnapshotByFullCopy(*whole);
+  EXPECT_EQ(lazy->UnitCodeBackup.at(400, 300), 5);
+  EXPECT_EQ(StateHash(*lazy), StateHash(*whole));
 }
 
 TEST(StateHash, ChangesWithEveryKindOfState) {
