@@ -144,10 +144,20 @@ void TakeBack(World& w) {
 }
 
 void EndTurn(Game& g) {
+  g.platform.ComputerTurn(true);
   EndOfTurn(g.world, g.frames);
+  g.platform.ComputerTurn(false);
   // The wheel turned while the computer played changes nothing: where it stands now is
   // where the player's turn resumes.
   g.world.LastWheel = g.platform.PointerWheel();
+}
+
+// A platform whose program folder is not on disk by itself keeps the save after it is
+// written; when it cannot, the player is told.
+void SaveAndKeep(Game& g) {
+  if (!SaveGame(g)) return;
+  const std::string problem = g.platform.KeepWrittenFiles();
+  if (!problem.empty()) ShowNotice(g, problem);
 }
 
 bool AskLeaveGame(Game& g) {
@@ -194,7 +204,7 @@ void BattleFrame(Game& g) {
       },
       FrameEnd::kHidden);
 
-  if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kSave))) SaveGame(g);
+  if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kSave))) SaveAndKeep(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kLoad))) LoadGame(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBack(w);
   if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) GenerateRandomBattle(w);
