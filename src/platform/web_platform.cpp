@@ -51,11 +51,13 @@ EM_JS(void, pf_web_open, (), {
     const code = gameKey(e);
     if (code >= 0) pf.events.push([ 2, code, 0, 0 ]);
   });
-  canvas.addEventListener("mousemove", function(e) {
+  // Over the black around the picture the pointer is on the picture's nearest edge, and
+  // buttons and the wheel work there too, as in the desktop's window.
+  window.addEventListener("mousemove", function(e) {
     const p = at(e);
     pf.events.push([ 3, p[0], p[1], 0 ]);
   });
-  canvas.addEventListener("mousedown", function(e) {
+  stage.addEventListener("mousedown", function(e) {
     e.preventDefault();  // no autoscroll on the middle button, no text selection
     canvas.focus();
     const p = at(e);
@@ -65,8 +67,8 @@ EM_JS(void, pf_web_open, (), {
     const p = at(e);
     pf.events.push([ 5, gameButton(e), p[0], p[1] ]);
   });
-  canvas.addEventListener("contextmenu", function(e) { e.preventDefault(); });
-  canvas.addEventListener("wheel", function(e) {
+  stage.addEventListener("contextmenu", function(e) { e.preventDefault(); });
+  stage.addEventListener("wheel", function(e) {
     e.preventDefault();
     // One step a notch of a mouse wheel; a touchpad's small deltas add up to steps.
     const px = e.deltaMode == 1 ? e.deltaY * 40 : e.deltaMode == 2 ? e.deltaY * 800 : e.deltaY;
@@ -110,7 +112,6 @@ EM_JS(void, pf_web_open, (), {
     },
     // One entry for each computer's turn played.
     turns : [],
-    ended : false,
   };
   pf.rounded = rounded;
 });
@@ -172,7 +173,7 @@ EM_JS(void, pf_web_computer_turn, (int playing), {
                                 longestFrameMs : pf.rounded(t.longestFrameMs)});
 });
 
-EM_JS(void, pf_web_hide_pointer, (), { Module.pf.canvas.style.cursor = "none"; });
+EM_JS(void, pf_web_hide_pointer, (), { Module.pf.stage.style.cursor = "none"; });
 
 EM_JS(void, pf_web_switch_full_screen, (), {
   // The page decides: after the browser's own way out (Escape) the next Z goes back in.
@@ -352,6 +353,7 @@ void WebPlatform::SetTitle(std::string_view title) { pf_web_set_title(std::strin
 
 std::string WebPlatform::KeepWrittenFiles() {
   const std::string problem = TakeProblem(pf_web_keep_files());
+  composeFrom_ = emscripten_get_now();  // the storage's time is not the frame's
   if (problem.empty()) return {};
   std::fprintf(stderr, "pixelfront: cannot keep the saved files in the browser: %s\n", problem.c_str());
   return "Cannot keep the save in this browser's storage (" + problem + "); it lasts until the page closes";

@@ -43,6 +43,8 @@ const steps = [
   // The selected unit's HQ bonus shows a few frames after the selection.
   { name: 'selected', script: 'click left 312 474\nwait 12\n' },
   { name: 'moved', script: 'click left 340 440\nwait 240\n' },
+  // End turn: the computer holds its ground in scenario 1, then the turn's results page.
+  { name: 'results', script: 'click left 765 582\nwait 20\n' },
 ];
 function desktopFrames() {
   const game = path.join(work, 'game');
@@ -176,6 +178,10 @@ async function main() {
     if (s.name == 'battle') await page.keyboard.press('1');
     if (s.name == 'selected') await click(page, 312, 474);
     if (s.name == 'moved') await click(page, 340, 440);
+    if (s.name == 'results') {
+      await click(page, 765, 582);
+      await page.waitForFunction(() => window.pixelfront.turns.length >= 1, null, { timeout: 300000 });
+    }
     await frames(page, s.name == 'moved' ? 240 : 12);
     const shown = await canvasPixels(page);
     const n = differing(shown, desktop[s.name]);
@@ -183,14 +189,7 @@ async function main() {
     if (n) keep(s.name, shown);
   }
   check(differing(desktop.moved, desktop.selected) > 0, 'the move changed the board');
-
-  // The computer's turn, then its results page.
-  const beforeTurn = await canvasPixels(page);
-  await click(page, 765, 582);
-  await page.waitForFunction(() => window.pixelfront.turns.length >= 1, null, { timeout: 300000 });
-  await frames(page, 10);
-  const results = await canvasPixels(page);
-  check(differing(results, beforeTurn) > 0, 'the end-turn button played a turn and opened the results page');
+  check(differing(desktop.results, desktop.moved) > 0, 'the end of the turn opened the results page');
   const turn = await page.evaluate(() => window.pixelfront.turns[0]);
   console.log(`computer's turn in the page (scenario 1): ${JSON.stringify(turn)}`);
   await page.keyboard.press('Escape');
