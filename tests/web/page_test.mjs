@@ -26,7 +26,7 @@ if (!fs.existsSync(path.join(pageDir, 'index.html'))) {
 
 const W = 800, H = 600;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'pixelfront-web-'));
-let browser = null, server = null;
+let browser = null, server = null, openPageForLook = null;
 let failures = 0;
 
 function check(ok, what) {
@@ -161,6 +161,7 @@ async function main() {
   // A context of its own: a new, empty profile, so no save of an earlier run is found.
   const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
   const page = await context.newPage();
+  openPageForLook = page;
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() == 'error') errors.push(m.text()); });
@@ -236,11 +237,29 @@ async function main() {
   const shot = process.env.PF_WEB_SCREENSHOT;
   if (shot) await page.screenshot({ path: shot });
   await page.waitForFunction(() => window.pixelfront.turns.length >= 1, null, { timeout: 300000 });
+  await frames(page, 10);  // the results page opens at the next frame of the battle
   const moving = await page.evaluate(() => window.pixelfront.turns[0]);
   check(moving.frames > 0, `the computer's turn in scenario 6 showed its moves (${moving.frames} frames)`);
   console.log(`computer's turn in the page (scenario 6): ${JSON.stringify(moving)}`);
 
   check(errors.length == 0, `no errors in the page${errors.length ? ': ' + errors.join(' | ') : ''}`);
+
+  // A browser whose storage refuses the save: the game says so in its notice box.
+  await page.keyboard.press('Escape');  // the results page of the turn
+  await frames(page, 6);
+  const beforeSave = await canvasPixels(page);
+  await page.evaluate(() => {
+    IDBDatabase.prototype.transaction = function() { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  });
+  await click(page, 665, 582);
+  await frames(page, 6);
+  const refused = await canvasPixels(page);
+  if (shot) await page.screenshot({ path: shot.replace(/\.png$/, '_refused.png') });
+  const told = errors.some((e) => e.includes('cannot keep the saved files in the browser') && e.includes('quota'));
+  check(told, 'a save the storage refuses is reported');
+  const at = (rgb, x, y) => Array.from(rgb.subarray((y * W + x) * 3, (y * W + x) * 3 + 3)).join(',');
+  check(at(beforeSave, 1, 1) != '128,32,32' && at(refused, 0, 0) == '255,255,255' && at(refused, 1, 1) == '128,32,32',
+        'the notice box shows at the top of the picture');
 }
 
 try {
@@ -248,6 +267,11 @@ try {
 } catch (e) {
   console.log(`FAIL ${e && e.stack || e}`);
   failures++;
+  if (openPageForLook) {
+    const file = path.join(os.tmpdir(), 'pixelfront-web-failed.png');
+    await openPageForLook.screenshot({ path: file }).catch(() => {});
+    console.log(`     the page when it failed: ${file}`);
+  }
 } finally {
   if (browser) await browser.close();
   if (server) server.close();
