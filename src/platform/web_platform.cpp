@@ -2,8 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace pf {
