@@ -1,5 +1,7 @@
 # Two entry points: `make play` builds the game and starts it, `make test` builds everything
 # and runs every test. Each first installs the Debian packages it needs that are missing.
+# `make web` builds the game as a web page into build-web/ and serves it on
+# http://127.0.0.1:8080/; `make web-build` only builds it.
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -10,12 +12,22 @@ WERROR ?= OFF
 PLAY_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
 # What the tests need besides: GoogleTest; an X server without a screen, a way to drive it
 # and to take screenshots, for the test of the real window; clang for the file-loader fuzzer;
-# strace to kill a save at each of its steps; the desktop entry's validator.
-TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev strace desktop-file-utils
+# strace to kill a save at each of its steps; the desktop entry's validator; the browser
+# for the web page's test.
+TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev strace desktop-file-utils chromium
+# What the web page needs besides: Debian's Emscripten (no ports: nothing is downloaded
+# while building) and the header-only PNG decoder.
+WEB_PACKAGES = emscripten libstb-dev
+
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+# Debian's Emscripten runs its JavaScript helpers (acorn and friends, Debian packages) with
+# the first node on the path; a newer node than Debian's finds them only through NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test build deps-play deps-test guide-pictures
+.PHONY: play test build deps-play deps-test deps-web deps-npm web web-build web-page web-test-driver guide-pictures
 
 # Installs only the packages that are not installed yet. Installed packages are left at
 # their version (--no-upgrade), unless a package being installed needs a newer one; apt
@@ -36,7 +48,21 @@ deps-play:
 	$(call install_missing,$(PLAY_PACKAGES))
 
 deps-test:
-	$(call install_missing,$(PLAY_PACKAGES) $(TEST_PACKAGES))
+	$(call install_missing,$(PLAY_PACKAGES) $(TEST_PACKAGES) $(WEB_PACKAGES))
+
+deps-npm:
+	$(call install_missing,npm)
+
+deps-web:
+	$(call install_missing,$(PLAY_PACKAGES) $(WEB_PACKAGES))
+
+# The browser test's driver (playwright-core, which downloads no browser: it drives Debian's
+# chromium), at the version of its lockfile. npm comes with Debian's nodejs or with a newer
+# node installed by hand; only when there is none is Debian's npm installed.
+web-test-driver: tests/web/node_modules/.package-lock.json
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps-npm
+	cd tests/web && npm ci --no-audit --no-fund
 
 # Only the game, the tool that lays out the program folder, and their libraries. The
 # folder is checked on every start: missing or damaged files are laid out again.
@@ -46,10 +72,10 @@ play: deps-play
 	cd $(BUILD)/game && ./pixelfront
 
 build: deps-test
-	$(CONFIGURE) -DPF_TESTS=ON -DPF_WERROR=$(WERROR)
+	$(CONFIGURE) -DPF_TESTS=ON -DPF_WERROR=$(WERROR) -DPF_WEB_PAGE=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+test: build web-page web-test-driver
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The pictures of the player's guide (docs/playing.md), made again from the replay scripts
@@ -58,3 +84,19 @@ guide-pictures: deps-play
 	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE) -DPF_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS) --target shipped_files pixelfront-tool
 	docs/playing/make_pictures.sh $(BUILD)
+
+# The page is built with Emscripten in $(BUILD)/web; the program folder in it is laid out by
+# the desktop build's pixelfront-tool. build-web/ holds only what a web server serves.
+web-page:
+	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE) -DPF_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target pixelfront-tool
+	$(WEB_ENV) emcmake cmake -S . -B $(BUILD)/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DPF_WERROR=$(WERROR) \
+	  -DPF_WEB_OUT=$(abspath $(WEB_BUILD)) -DPF_ASSET_TOOL=$(abspath $(BUILD))/pixelfront-tool
+	$(WEB_ENV) cmake --build $(BUILD)/web -j $(JOBS)
+
+web-build: deps-web
+	$(MAKE) web-page
+
+web: web-build
+	@echo "Serving $(WEB_BUILD)/ on http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)

@@ -67,6 +67,9 @@ class Platform : public Input {
   // so that a platform whose folder is not kept on disk by itself can keep them. Returns
   // a message for the player when they could not be kept, else an empty string.
   virtual std::string KeepWrittenFiles() { return {}; }
+  // Told when the computer's turn starts (true) and ends (false), for a platform that
+  // measures its frames. Changes nothing in the game.
+  virtual void ComputerTurn(bool) {}
 
   // --- Timing -------------------------------------------------------------------
   // The animation pause. No frame is shown and no input is read meanwhile.

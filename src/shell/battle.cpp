@@ -164,7 +164,9 @@ void TakeBack(World& w) {
 }
 
 void EndTurn(Game& g) {
+  g.platform.ComputerTurn(true);
   EndOfTurn(g.world, g.frames);
+  g.platform.ComputerTurn(false);
   // The wheel turned while the computer played changes nothing: where it stands now is
   // where the player's turn resumes.
   g.world.LastWheel = g.platform.PointerWheel();

@@ -47,6 +47,17 @@ std::string TurnFilePath(const Game& g, int scenarioIndex, SaveSlot slot) {
   return JoinPath(UserstuffPath(g, scenarioIndex), NamesOf(slot).turns);
 }
 
+namespace {
+
+// A platform whose program folder is not on disk by itself keeps the files once they are
+// written; when it cannot, the player is told.
+void KeepWritten(Game& g) {
+  const std::string problem = g.platform.KeepWrittenFiles();
+  if (!problem.empty()) ShowNotice(g, problem);
+}
+
+}  // namespace
+
 bool SaveGame(Game& g) {
   World& w = g.world;
   if (ScenarioFolder(w.ScenarioIndex).empty()) {
@@ -61,6 +72,7 @@ bool SaveGame(Game& g) {
   }
   w.TurnTable = turns;
   w.SavedLit ^= 1;
+  KeepWritten(g);
   return true;
 }
 
@@ -71,8 +83,7 @@ bool AutoSave(Game& g) {
     ShowNotice(g, "Cannot autosave the battle: " + error);
     return false;
   }
-  const std::string kept = g.platform.KeepWrittenFiles();
-  if (!kept.empty()) ShowNotice(g, kept);
+  KeepWritten(g);
   return true;
 }
 

@@ -216,3 +216,49 @@ TEST(ControlBar, DiceOutsideOneToSixDrawNothing) {
 
 }  // namespace
 }  // namespace pf
+
+#include "../support/saved_game_fixture.h"
+
+namespace pf {
+namespace {
+
+// A platform whose own storage refuses what the game wrote, as a browser's can.
+class RefusingStorage : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  std::string KeepWrittenFiles() override {
+    ++keeps;
+    return "the storage is full";
+  }
+  int keeps = 0;
+};
+
+TEST(SaveButton, KeepsTheSaveOnThePlatformAndTellsThePlayerWhenItCannot) {
+  struct Case {
+    int scenario;       // 0: no scenario open, so nothing is saved
+    bool saved;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {1, true, "the storage is full"},
+      {0, false, "Cannot save: no scenario is open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    test::SaveFolder folder(test::TestName() + std::to_string(c.scenario));
+    RefusingStorage platform(ParseScript("click left 665 582\nwait 4\n", "save click"), "", 100);
+    Game g(platform, folder.Dir());
+    g.world.ScenarioIndex = c.scenario;
+    test::FillBattle(g.world, 3);
+    try {
+      for (;;) BattleFrame(g);
+    } catch (const ScriptFinished&) {
+    }
+    EXPECT_EQ(FileExists(folder.SavePath()), c.saved);
+    EXPECT_EQ(platform.keeps, c.saved ? 1 : 0);
+    EXPECT_EQ(g.notice.text, c.notice);
+  }
+}
+
+}  // namespace
+}  // namespace pf
