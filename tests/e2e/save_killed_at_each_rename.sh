@@ -15,7 +15,8 @@ if ! strace -f -qq -o /dev/null true 2>/dev/null; then
   exit 77
 fi
 
-# Scenario 1 saved (the old save), a turn played, saved again (the new save).
+# Scenario 1 saved (the old save), a turn played (its frames and the results page that
+# follows take script time, so the next keys wait for them), saved again (the new save).
 save_click='click left 660 582'
 cat >"$work/play.script" <<SCRIPT
 key Enter
@@ -25,7 +26,7 @@ wait 3
 $save_click
 wait 3
 click left 760 582
-wait 3
+wait 3000
 key Escape
 wait 3
 $save_click

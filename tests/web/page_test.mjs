@@ -41,10 +41,10 @@ const steps = [
   { name: 'menu', script: 'key Enter\nwait 3\n' },
   { name: 'battle', script: 'key 1\nwait 4\n' },
   // The selected unit's HQ bonus shows a few frames after the selection.
-  { name: 'selected', script: 'click left 312 474\nwait 12\n' },
-  { name: 'moved', script: 'click left 340 440\nwait 240\n' },
-  // End turn: the computer holds its ground in scenario 1, then the turn's results page.
-  { name: 'results', script: 'click left 765 582\nwait 20\n' },
+  { name: 'selected', script: 'click left 312 434\nwait 12\n' },
+  { name: 'moved', script: 'click left 340 400\nwait 240\n' },
+  // End turn: the computer's turn (its frames take script time), then its results page.
+  { name: 'results', script: 'click left 765 582\nwait 400\n' },
 ];
 function desktopFrames() {
   const game = path.join(work, 'game');
@@ -177,8 +177,8 @@ async function main() {
   for (const s of steps) {
     if (s.name == 'menu') await page.keyboard.press('Enter');
     if (s.name == 'battle') await page.keyboard.press('1');
-    if (s.name == 'selected') await click(page, 312, 474);
-    if (s.name == 'moved') await click(page, 340, 440);
+    if (s.name == 'selected') await click(page, 312, 434);
+    if (s.name == 'moved') await click(page, 340, 400);
     if (s.name == 'results') {
       await click(page, 765, 582);
       await page.waitForFunction(() => window.pixelfront.turns.length >= 1, null, { timeout: 300000 });
