@@ -28,11 +28,7 @@ std::unique_ptr<Picture> LoadPicture(const std::string& path) {
     png_image_free(&image);
     return nullptr;
   }
-  if (!hasAlpha)
-    for (uint32_t& p : picture->pixels)
-      if ((p & 0x00FFFFFFu) == 0) p = 0;
-  picture->solid = std::all_of(picture->pixels.begin(), picture->pixels.end(),
-                               [](uint32_t p) { return (p >> 24) == 0xFF; });
+  FinishDecodedPicture(*picture, hasAlpha);
   return picture;
 }
 

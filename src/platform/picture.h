@@ -18,6 +18,20 @@ struct Picture {
   uint32_t At(int x, int y) const { return pixels[y * width + x]; }
 };
 
+// What every decoder does last: a picture without an alpha channel gets every pure black
+// pixel made transparent, and a picture opaque throughout is marked solid.
+inline void FinishDecodedPicture(Picture& p, bool hasAlpha) {
+  if (!hasAlpha)
+    for (uint32_t& px : p.pixels)
+      if ((px & 0x00FFFFFFu) == 0) px = 0;
+  p.solid = true;
+  for (uint32_t px : p.pixels)
+    if ((px >> 24) != 0xFF) {
+      p.solid = false;
+      break;
+    }
+}
+
 // Decodes a PNG file. Returns null when the file is missing or is not a readable PNG.
 // A picture without an alpha channel gets every pure black pixel made transparent;
 // a picture with one keeps its alpha.

@@ -39,11 +39,7 @@ std::unique_ptr<Picture> LoadPicture(const std::string& path) {
     picture->pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
   }
   stbi_image_free(rgba);
-  if (!hasAlpha)
-    for (uint32_t& p : picture->pixels)
-      if ((p & 0x00FFFFFFu) == 0) p = 0;
-  picture->solid = std::all_of(picture->pixels.begin(), picture->pixels.end(),
-                               [](uint32_t p) { return (p >> 24) == 0xFF; });
+  FinishDecodedPicture(*picture, hasAlpha);
   return picture;
 }
 

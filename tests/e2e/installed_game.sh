@@ -56,6 +56,16 @@ wait_title() {
   fail "the title reads \"$name\", not /$1/"
 }
 
+# The menu, the scenario, then A: the battle the last autosave holds (after turn 1).
+resume_from_autosave() {
+  xdotool key Return
+  sleep 0.5
+  xdotool key $scenario
+  wait_title 'turn 0'
+  xdotool key a
+  wait_title "$battle 1 - score -?[0-9]+$"
+}
+
 start_xvfb 800x600
 start_installed
 [ -f "$players/gfx/title1.png" ] || fail "the player's folder was not laid out in $players"
@@ -97,12 +107,7 @@ sleep 0.5
 grep -q "kept your $players/gfx/values.txt" "$work/game.log" || fail "the kept settings file was not named"
 grep -q "Delay1 9" "$players/gfx/values.txt" || fail "the player's settings file was overwritten"
 echo "ok: the player's settings are kept and named"
-xdotool key Return
-sleep 0.5
-xdotool key $scenario
-wait_title 'turn 0'
-xdotool key a
-wait_title "$battle 1 - score -?[0-9]+$"
+resume_from_autosave
 
 # The next computer turn is killed part-way.
 xdotool mousemove --window "$window" 760 582 click 1
@@ -121,11 +126,6 @@ echo "ok: killed during the computer's turn, the autosave is whole"
 
 # Started again, the battle comes back from the autosave with A.
 start_installed
-xdotool key Return
-sleep 0.5
-xdotool key $scenario
-wait_title 'turn 0'
-xdotool key a
-wait_title "$battle 1 - score -?[0-9]+$"
+resume_from_autosave
 grep -q "Cannot load" "$work/game.log" && fail "loading the autosave failed: $(cat "$work/game.log")"
 echo "ok: the autosave loads after the restart"
