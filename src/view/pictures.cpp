@@ -1,18 +1,34 @@
 #include "view/pictures.h"
 
+#include <algorithm>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
+
 #include "platform/files.h"
 #include "world/catalogue.h"
 
 namespace pf {
 
 std::vector<std::string> LoadCatalogue(const std::string& dir, Pictures* pictures) {
+  auto path = [&](int i) { return JoinPath(JoinPath(dir, "gfx"), PicFileName(static_cast<Pic>(i))); };
+  auto load = [&](int first, int step) {
+    for (int i = first; i < kPicCount; i += step) pictures->gfx[i] = LoadPicture(path(i));
+  };
+  // Decoding the catalogue is most of the start-up's own work: each core takes a share
+  // (the pictures are independent, and each lands in its own place).
+#ifdef __EMSCRIPTEN__
+  load(0, 1);
+#else
+  const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  std::vector<std::thread> helpers;
+  for (int t = 1; t < workers; ++t) helpers.emplace_back(load, t, workers);
+  load(0, workers);
+  for (std::thread& helper : helpers) helper.join();
+#endif
   std::vector<std::string> missing;
-  for (int i = 0; i < kPicCount; ++i) {
-    const std::string path = JoinPath(JoinPath(dir, "gfx"), PicFileName(static_cast<Pic>(i)));
-    auto picture = LoadPicture(path);
-    if (!picture) missing.push_back(path);
-    pictures->gfx[i] = std::move(picture);
-  }
+  for (int i = 0; i < kPicCount; ++i)
+    if (!pictures->gfx[i]) missing.push_back(path(i));
   return missing;
 }
 
