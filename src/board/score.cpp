@@ -37,30 +37,71 @@ void SetTotals(World& w, Side side, When when, const ForceTotals& t) {
   w.*f[3] = t.Armor, w.*f[4] = t.AntiArmorUnits, w.*f[5] = t.AntiArmor;
 }
 
-ForceTotals CountSide(const World& w, Side side) {
-  ForceTotals t;
+namespace {
+
+// The counting area: columns 0..797, rows 0..563.
+constexpr int kCountedColumns = 798, kCountedRows = 564;
+
+// Adds the unit at (x, y) to its side's totals (sums wrap, so the order of the cells
+// does not matter).
+void CountCell(const World& w, int x, int y, ForceTotals (&t)[2]) {
   auto add = [](int32_t& total, int64_t v) { total = Wrap32(total + v); };
-  for (int x = 0; x <= 797; ++x)
-    ForEachSetRow(w.UnitCodeLayer.Column(x), 564, [&](int y) {
-      const int32_t code = w.UnitCodeLayer.at(x, y);
-      // The report counts friendly codes as 1..88: the same as 1..98 for every code in play.
-      const bool friendly = code >= 1 && code <= 88;
-      if (side == Side::kFriendly ? !friendly : code < 100) return;
-      const int32_t armor = w.ArmorLayer.at(x, y), antiArmor = w.AntiArmorLayer.at(x, y);
-      add(t.Units, 1);
-      add(t.Strength, w.StrengthLayer.at(x, y));
-      add(t.Armor, armor);
-      if (armor >= 1) add(t.ArmoredUnits, 1);
-      if (antiArmor >= 1) add(t.AntiArmorUnits, 1);
-      add(t.AntiArmor, antiArmor);
-    });
-  return t;
+  const int32_t code = w.UnitCodeLayer.at(x, y);
+  // The report counts friendly codes as 1..88: the same as 1..98 for every code in play.
+  const bool friendly = code >= 1 && code <= 88;
+  if (!friendly && code < 100) return;
+  ForceTotals& side = t[friendly ? 0 : 1];
+  const int32_t armor = w.ArmorLayer.at(x, y), antiArmor = w.AntiArmorLayer.at(x, y);
+  add(side.Units, 1);
+  add(side.Strength, w.StrengthLayer.at(x, y));
+  add(side.Armor, armor);
+  if (armor >= 1) add(side.ArmoredUnits, 1);
+  if (antiArmor >= 1) add(side.AntiArmorUnits, 1);
+  add(side.AntiArmor, antiArmor);
+}
+
+void CountBoth(const World& w, ForceTotals (&t)[2]) {
+  for (int x = 0; x < kCountedColumns; ++x)
+    ForEachSetRow(w.UnitCodeLayer.Column(x), kCountedRows, [&](int y) { CountCell(w, x, y, t); });
+}
+
+void CountBoth(const World& w, std::span<const int32_t> unitCells, ForceTotals (&t)[2]) {
+  for (const int32_t cell : unitCells) {
+    const int x = cell / kLayerHeight, y = cell % kLayerHeight;
+    if (x < kCountedColumns && y < kCountedRows && w.UnitCodeLayer.at(x, y) != 0) CountCell(w, x, y, t);
+  }
+}
+
+void SetCounted(World& w, const ForceTotals (&t)[2]) {
+  SetTotals(w, Side::kFriendly, When::kNow, t[0]);
+  SetTotals(w, Side::kEnemy, When::kNow, t[1]);
+  w.BalanceTotal = w.FriendlyTotal = w.EnemyTotal = w.Score = 0;
+}
+
+}  // namespace
+
+ForceTotals CountSide(const World& w, Side side) {
+  ForceTotals t[2];
+  CountBoth(w, t);
+  return t[side == Side::kFriendly ? 0 : 1];
+}
+
+ForceTotals CountSide(const World& w, Side side, std::span<const int32_t> unitCells) {
+  ForceTotals t[2];
+  CountBoth(w, unitCells, t);
+  return t[side == Side::kFriendly ? 0 : 1];
 }
 
 void CountForces(World& w) {
-  SetTotals(w, Side::kFriendly, When::kNow, CountSide(w, Side::kFriendly));
-  SetTotals(w, Side::kEnemy, When::kNow, CountSide(w, Side::kEnemy));
-  w.BalanceTotal = w.FriendlyTotal = w.EnemyTotal = w.Score = 0;
+  ForceTotals t[2];
+  CountBoth(w, t);
+  SetCounted(w, t);
+}
+
+void CountForces(World& w, std::span<const int32_t> unitCells) {
+  ForceTotals t[2];
+  CountBoth(w, unitCells, t);
+  SetCounted(w, t);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 namespace pf {
 
@@ -21,9 +22,13 @@ void SetTotals(World& w, Side side, When when, const ForceTotals& totals);
 // Counts one side's units, strength, armour and anti-armour over the board
 // (x 0..797, y 0..563).
 ForceTotals CountSide(const World& w, Side side);
+// The same, looking only at `unitCells`: cells numbered x * kLayerHeight + y, ascending,
+// among them every cell that holds a unit (cells found empty are passed over).
+ForceTotals CountSide(const World& w, Side side, std::span<const int32_t> unitCells);
 
 // Counts both sides into the current totals, and clears the sums and the score.
 void CountForces(World& w);
+void CountForces(World& w, std::span<const int32_t> unitCells);
 
 // The balance sums and the score from -100 to +100 in steps of 5, from the current totals.
 void ComputeScore(World& w);

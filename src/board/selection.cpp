@@ -176,6 +176,15 @@ HqAnchors FindHqAnchors(const Layer& codes) {
   return anchors;
 }
 
+HqAnchors FindHqAnchors(const Layer& codes, std::span<const int32_t> unitCells) {
+  HqAnchors anchors;
+  for (const int32_t cell : unitCells) {
+    const int x = cell / kLayerHeight, y = cell % kLayerHeight;
+    if (y <= kBoardLastRow && codes.at(x, y) == kHqCode) anchors.cells.emplace_back(x, y);
+  }
+  return anchors;
+}
+
 bool HqInRange(const HqAnchors& anchors, const Layer& codes, int x, int y, int32_t radius) {
   const int64_t r = radius;
   for (const auto& [hx, hy] : anchors.cells)

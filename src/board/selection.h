@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 #include "world/world.h"
@@ -88,6 +90,9 @@ struct HqAnchors {
   std::vector<std::pair<int, int>> cells;
 };
 HqAnchors FindHqAnchors(const Layer& codes);
+// The same, looking only at `unitCells` (x * kLayerHeight + y, ascending, among them every
+// cell that holds a unit).
+HqAnchors FindHqAnchors(const Layer& codes, std::span<const int32_t> unitCells);
 // HqInRange for such a stretch of frames: the same answer.
 bool HqInRange(const HqAnchors& anchors, const Layer& codes, int x, int y, int32_t radius);
 

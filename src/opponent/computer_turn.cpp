@@ -1,5 +1,10 @@
 #include "opponent/computer_turn.h"
 
+#include <memory>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include "board/selection.h"
 #include "board/results_pages.h"
 #include "board/score.h"
@@ -7,6 +12,7 @@
 #include "opponent/phases.h"
 #include "board/sparse_cells.h"
 #include "opponent/turn_frames.h"
+#include "opponent/turn_cells.h"
 
 namespace pf {
 
@@ -15,55 +21,101 @@ namespace {
 // Both sides' units end the turn fresh, unfired and one step less shaken. Columns are
 // opened for writing only where a unit stands, so that the next take-back point copies
 // only those.
+void ResetUnitFlags(World& w, int x, int y) {
+  w.StatusLayer.at(x, y) = kStatusFresh;
+  w.FiredLayer.at(x, y) = 0;
+  int32_t& shaken = w.ShakenLayer.at(x, y);
+  if (shaken == 1) shaken = 0;
+  else if (shaken == 2) shaken = 1;
+}
+
+bool IsUnitCode(int32_t code) { return code >= 1 && code <= 199; }
+
 void ResetTurnFlags(World& w) {
   const World& board = w;
   for (int x = 0; x < kLayerWidth; ++x) {
     const int32_t* codes = board.UnitCodeLayer.Column(x);
     ForEachSetRow(codes, kLayerHeight, [&](int y) {
-      if (!(codes[y] >= 1 && codes[y] <= 199)) return;
-      w.StatusLayer.at(x, y) = kStatusFresh;
-      w.FiredLayer.at(x, y) = 0;
-      int32_t& shaken = w.ShakenLayer.at(x, y);
-      if (shaken == 1) shaken = 0;
-      else if (shaken == 2) shaken = 1;
+      if (IsUnitCode(codes[y])) ResetUnitFlags(w, x, y);
     });
   }
 }
+
+// Full movement is kept only under friendly units, which get it back as movement left.
+void RefreshMovement(World& w, int x, int y) {
+  const World& board = w;
+  const int32_t code = board.UnitCodeLayer.at(x, y), full = board.MoveFullLayer.at(x, y);
+  if ((code >= 100 || code == 0) && full != 0) w.MoveFullLayer.at(x, y) = 0;
+  if (IsFriendlyCode(code)) w.MoveLeftLayer.at(x, y) = full;
+}
+
+// The computer's own units get to fire again.
+void ClearComputerFired(World& w, int x, int y) {
+  const World& board = w;
+  if (phases::IsComputerCell(board.UnitCodeLayer.at(x, y)) && board.FiredLayer.at(x, y) != 0)
+    w.FiredLayer.at(x, y) = 0;
+}
+
+template <class Visit>
+void ForEachCell(std::span<const int32_t> cells, Visit&& visit) {
+  for (const int32_t cell : cells) visit(cell / kLayerHeight, cell % kLayerHeight);
+}
+
+// The turn after the end-turn button. With `cells` (the fast scans), every pass of the
+// turn looks only at the cells listed there.
+void PlayComputerTurn(World& w, Frames& shownFrames, TurnScans scans, phases::TurnCells* cells);
 
 }  // namespace
 
 void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
   ClearAttackLog(w);
-  // Full movement is kept only under friendly units, which get it back as movement left.
-  // Only cells with a unit or a full allowance change; their columns alone are written.
-  const World& board = w;
-  for (int x = 0; x < kLayerWidth; ++x) {
-    const int32_t* codes = board.UnitCodeLayer.Column(x);
-    const int32_t* full = board.MoveFullLayer.Column(x);
-    int32_t held[kLayerHeight];
-    for (int y = 0; y < kLayerHeight; ++y) held[y] = codes[y] | full[y];
-    ForEachSetRow(held, kLayerHeight, [&](int y) {
-      const int32_t code = codes[y];
-      if ((code >= 100 || code == 0) && full[y] != 0) w.MoveFullLayer.at(x, y) = 0;
-      if (IsFriendlyCode(code)) w.MoveLeftLayer.at(x, y) = full[y];
-    });
+  if (scans == TurnScans::kFast) {
+    phases::TurnCells cells;
+    phases::FindTurnCells(w, cells);
+    ForEachCell(cells.unitCells, [&](int x, int y) { RefreshMovement(w, x, y); });
+    ForEachCell(cells.emptyFull, [&](int x, int y) { RefreshMovement(w, x, y); });
+    PlayComputerTurn(w, frames, scans, &cells);
+  } else {
+    // Only cells with a unit or a full allowance change; their columns alone are written.
+    const World& board = w;
+    for (int x = 0; x < kLayerWidth; ++x) {
+      const int32_t* codes = board.UnitCodeLayer.Column(x);
+      const int32_t* full = board.MoveFullLayer.Column(x);
+      int32_t held[kLayerHeight];
+      for (int y = 0; y < kLayerHeight; ++y) held[y] = codes[y] | full[y];
+      ForEachSetRow(held, kLayerHeight, [&](int y) { RefreshMovement(w, x, y); });
+    }
+    PlayComputerTurn(w, frames, scans, nullptr);
   }
-  ComputerTurn(w, frames, scans);
   frames.Keys().ClearKeys();
   w.SelTerrainKnown = 0;
   w.TurnNumber = Wrap32(int64_t{w.TurnNumber} + 1);
 }
 
-void ComputerTurn(World& w, Frames& shownFrames, TurnScans scans) {
+void ComputerTurn(World& w, Frames& frames, TurnScans scans) {
+  if (scans == TurnScans::kPlain) return PlayComputerTurn(w, frames, scans, nullptr);
+  phases::TurnCells cells;
+  phases::FindTurnCells(w, cells);
+  PlayComputerTurn(w, frames, scans, &cells);
+}
+
+namespace {
+
+void PlayComputerTurn(World& w, Frames& shownFrames, TurnScans scans, phases::TurnCells* cells) {
   // The cell-by-cell reference also searches for the HQs frame by frame.
-  TurnFrames frames(w, shownFrames, scans == TurnScans::kFast);
+  auto frames = cells ? std::make_unique<TurnFrames>(w, shownFrames, FindHqAnchors(w.UnitCodeLayer, cells->unitCells))
+                      : std::make_unique<TurnFrames>(w, shownFrames, false);
+  auto countForces = [&](std::span<const int32_t> unitCells) {
+    if (cells) CountForces(w, unitCells);
+    else CountForces(w);
+  };
 
   for (auto& row : w.AttackLog)
     for (int col = 0; col <= 14; ++col) row[col] = 0;
   w.AttackLogRow = 0;
   w.TurnJustEnded = 1;
 
-  CountForces(w);
+  countForces(cells ? cells->unitCells : std::span<const int32_t>());
   for (const Side side : {Side::kFriendly, Side::kEnemy})
     SetTotals(w, side, When::kLastTurn, GetTotals(w, side, When::kNow));
   ComputeScore(w);
@@ -73,22 +125,35 @@ void ComputerTurn(World& w, Frames& shownFrames, TurnScans scans) {
   w.CpuHits = 0;
 
   const int roll = w.rng.RollRange(1, 20);
-  const World& board = w;
-  for (int x = 0; x < kLayerWidth; ++x) {
-    const int32_t* codes = board.UnitCodeLayer.Column(x);
-    ForEachSetRow(codes, kLayerHeight, [&](int y) {
-      if (phases::IsComputerCell(codes[y]) && board.FiredLayer.at(x, y) != 0) w.FiredLayer.at(x, y) = 0;
-    });
+  const Plan plan = roll <= 10 ? Plan::kA : Plan::kB;
+  if (cells) {
+    ForEachCell(cells->unitCells, [&](int x, int y) { ClearComputerFired(w, x, y); });
+    phases::FastPlan(w, *frames, plan, *cells);
+    w.LastHitX = w.LastHitY = 0;
+  } else {
+    const World& board = w;
+    for (int x = 0; x < kLayerWidth; ++x) {
+      const int32_t* codes = board.UnitCodeLayer.Column(x);
+      ForEachSetRow(codes, kLayerHeight, [&](int y) { ClearComputerFired(w, x, y); });
+    }
+    ComputerPlan(w, *frames, plan, scans);
   }
-  ComputerPlan(w, frames, roll <= 10 ? Plan::kA : Plan::kB, scans);
 
-  ResetTurnFlags(w);
+  std::vector<int32_t> unitsNow;
+  if (cells) {
+    unitsNow = cells->UnitCellsNow();
+    ForEachCell(unitsNow, [&](int x, int y) {
+      if (IsUnitCode(std::as_const(w).UnitCodeLayer.at(x, y))) ResetUnitFlags(w, x, y);
+    });
+  } else {
+    ResetTurnFlags(w);
+  }
   if (w.EndTurnLit == 0) w.EndTurnLit = 1;
   else if (w.EndTurnLit == 1) w.EndTurnLit = 0;
   w.SelX = w.SelY = w.SelCode = 0;
-  frames.Keys().ClearKeys();
+  frames->Keys().ClearKeys();
 
-  CountForces(w);
+  countForces(unitsNow);
   ComputeScore(w);
   w.TopTurnAdded = 0;
   if (w.Score == 100) {
@@ -101,6 +166,8 @@ void ComputerTurn(World& w, Frames& shownFrames, TurnScans scans) {
   }
   w.ResultsPage = 1;
 }
+
+}  // namespace
 
 void ComputerPlan(World& w, Frames& frames, Plan plan, TurnScans scans) {
   if (scans == TurnScans::kPlain) phases::PlainPlan(w, frames, plan);

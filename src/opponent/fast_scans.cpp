@@ -4,98 +4,89 @@
 // one jump of the generator, so the pairs examined, the draws and the actions are the
 // same, in the same order, as cell by cell.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "board/selection.h"
 #include "combat/shots.h"
 #include "opponent/phases.h"
 #include "board/sparse_cells.h"
+#include "opponent/turn_cells.h"
 
 namespace pf::phases {
 
-namespace {
-
-// Sorted keys of board cells (forward scan order).
-class KeySet {
- public:
-  const std::vector<int32_t>& keys() const { return keys_; }
-  bool Contains(int32_t key) const { return std::binary_search(keys_.begin(), keys_.end(), key); }
-  void Append(int32_t key) { keys_.push_back(key); }  // in ascending order only
-  void Add(int x, int y) {
-    if (x < 0 || x >= kLayerWidth || y < 0 || y >= kRows) return;
-    const int32_t key = KeyOf(x, y);
-    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
-    if (it == keys_.end() || *it != key) keys_.insert(it, key);
+int32_t KeySet::Next(Order order, int32_t place) const {
+  if (order == Order::kForward) {
+    const auto it = std::upper_bound(keys_.begin(), keys_.end(), place);
+    return it == keys_.end() ? -1 : *it;
   }
+  const auto it = std::lower_bound(keys_.begin(), keys_.end(), kCells - 1 - place);
+  return it == keys_.begin() ? -1 : *(it - 1);
+}
 
-  // The first key whose place in `order` comes after `place` (-1: from the start), or -1.
-  int32_t Next(Order order, int32_t place) const {
-    if (order == Order::kForward) {
-      const auto it = std::upper_bound(keys_.begin(), keys_.end(), place);
-      return it == keys_.end() ? -1 : *it;
-    }
-    const auto it = std::lower_bound(keys_.begin(), keys_.end(), kCells - 1 - place);
-    return it == keys_.begin() ? -1 : *(it - 1);
-  }
-
-  // The same, among the keys inside the box of columns x0..x1 and rows y0..y1.
-  int32_t NextInBox(Order order, int32_t place, int x0, int x1, int y0, int y1) const {
-    x0 = std::max(x0, 0), x1 = std::min(x1, kLayerWidth - 1);
-    y0 = std::max(y0, 0), y1 = std::min(y1, kRows - 1);
-    if (x0 > x1 || y0 > y1) return -1;
-    if (order == Order::kForward) {
-      int32_t from = place + 1;  // first key allowed
-      for (int x = std::max(x0, XOf(std::max(from, 0))); x <= x1; ++x) {
-        const int32_t lo = std::max(KeyOf(x, y0), from), hi = KeyOf(x, y1);
-        if (lo > hi) continue;
-        const auto it = std::lower_bound(keys_.begin(), keys_.end(), lo);
-        if (it == keys_.end()) return -1;
-        if (*it <= hi) return *it;
-      }
-      return -1;
-    }
-    const int32_t below = kCells - 1 - place;  // keys must be below this
-    if (below <= 0) return -1;
-    for (int x = std::min(x1, XOf(below - 1)); x >= x0; --x) {
-      const int32_t lo = KeyOf(x, y0), hi = std::min(KeyOf(x, y1), below - 1);
+int32_t KeySet::NextInBox(Order order, int32_t place, int x0, int x1, int y0, int y1) const {
+  x0 = std::max(x0, 0), x1 = std::min(x1, kLayerWidth - 1);
+  y0 = std::max(y0, 0), y1 = std::min(y1, kRows - 1);
+  if (x0 > x1 || y0 > y1) return -1;
+  if (order == Order::kForward) {
+    int32_t from = place + 1;  // first key allowed
+    for (int x = std::max(x0, XOf(std::max(from, 0))); x <= x1; ++x) {
+      const int32_t lo = std::max(KeyOf(x, y0), from), hi = KeyOf(x, y1);
       if (lo > hi) continue;
-      const auto it = std::upper_bound(keys_.begin(), keys_.end(), hi);
-      if (it == keys_.begin()) return -1;
-      if (*(it - 1) >= lo) return *(it - 1);
+      const auto it = std::lower_bound(keys_.begin(), keys_.end(), lo);
+      if (it == keys_.end()) return -1;
+      if (*it <= hi) return *it;
     }
     return -1;
   }
+  const int32_t below = kCells - 1 - place;  // keys must be below this
+  if (below <= 0) return -1;
+  for (int x = std::min(x1, XOf(below - 1)); x >= x0; --x) {
+    const int32_t lo = KeyOf(x, y0), hi = std::min(KeyOf(x, y1), below - 1);
+    if (lo > hi) continue;
+    const auto it = std::upper_bound(keys_.begin(), keys_.end(), hi);
+    if (it == keys_.begin()) return -1;
+    if (*(it - 1) >= lo) return *(it - 1);
+  }
+  return -1;
+}
 
- private:
-  std::vector<int32_t> keys_;
-};
-
-// What the phases of one turn look at, found in one pass over the board. Units only ever
-// appear where a computer move ends, and every move's end is added; removed or departed
-// units leave keys behind that read as empty cells. Movement left on a cell without a unit
-// (a hand-made file may have it anywhere) only ever makes that cell draw in the fire
-// phases; such a cell never gains movement, and loses it when a unit passes over it.
-struct TurnCells {
-  KeySet units;      // cells with a unit code
-  KeySet strays;     // cells with movement left and no unit
-  KeySet terrain201; // destinations of phase 11 (the map does not change during the turn)
-  KeySet bonus205;   // bonus ground for phase 2
-};
+std::vector<int32_t> TurnCells::UnitCellsNow() const {
+  std::vector<int32_t> ends = moveEnds;
+  std::sort(ends.begin(), ends.end());
+  std::vector<int32_t> now;
+  now.reserve(unitCells.size() + ends.size());
+  std::set_union(unitCells.begin(), unitCells.end(), ends.begin(), ends.end(), std::back_inserter(now));
+  now.erase(std::unique(now.begin(), now.end()), now.end());
+  return now;
+}
 
 void FindTurnCells(const World& w, TurnCells& cells) {
   for (int x = 0; x < kLayerWidth; ++x) {
     const int32_t* codes = w.UnitCodeLayer.Column(x);
     const int32_t* moves = w.MoveLeftLayer.Column(x);
+    const int32_t* full = w.MoveFullLayer.Column(x);
     const int32_t* terrain = w.TerrainLayer.Column(x);
     // Units first, then the two terrain codes: the keys of each set stay in order.
-    int32_t held[kRows];
-    for (int y = 0; y < kRows; ++y) held[y] = codes[y] | moves[y];
-    ForEachSetRow(held, kRows, [&](int y) { (codes[y] != 0 ? cells.units : cells.strays).Append(KeyOf(x, y)); });
+    int32_t held[kLayerHeight];
+    for (int y = 0; y < kLayerHeight; ++y) held[y] = codes[y] | moves[y] | full[y];
+    ForEachSetRow(held, kLayerHeight, [&](int y) {
+      const bool onBoard = y < kRows;
+      if (codes[y] != 0) {
+        cells.unitCells.push_back(LayerIndexOf(x, y));
+        if (onBoard) cells.units.Append(KeyOf(x, y));
+        return;
+      }
+      if (full[y] != 0) cells.emptyFull.push_back(LayerIndexOf(x, y));
+      if (moves[y] != 0 && onBoard) cells.strays.Append(KeyOf(x, y));
+    });
     ForEachRowWhere(
         terrain, kRows, [](int32_t t) { return t == kTemZero || t == kBonusGround; },
         [&](int y) { (terrain[y] == kTemZero ? cells.terrain201 : cells.bonus205).Append(KeyOf(x, y)); });
   }
 }
+
+namespace {
 
 void ClearSelectionAndTarget(World& w) { w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0; }
 
@@ -157,7 +148,10 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
     const int32_t r = MoveReach(w, v, terrain201);
     if (InReach(w.SelX, w.SelY, tx, ty, r)) {
       const Moved moved = AdvanceTowards(w, frames, x, y, tx, ty, terrain201);
-      if (moved.moved) cells.units.Add(moved.x, moved.y);
+      if (moved.moved) {
+        cells.units.Add(moved.x, moved.y);
+        cells.moveEnds.push_back(LayerIndexOf(moved.x, moved.y));
+      }
     }
   }
   const int32_t last = KeyAt(kCells - 1, order);
@@ -260,6 +254,10 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
 void FastPlan(World& w, Frames& frames, Plan plan) {
   TurnCells cells;
   FindTurnCells(w, cells);
+  FastPlan(w, frames, plan, cells);
+}
+
+void FastPlan(World& w, Frames& frames, Plan plan, TurnCells& cells) {
   for (int number = 1; number <= 11; ++number) {
     const Phase phase = PhaseOf(plan, number);
     switch (phase.kind) {

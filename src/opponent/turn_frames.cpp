@@ -1,6 +1,14 @@
 #include "opponent/turn_frames.h"
 
+#include <utility>
+
 namespace pf {
+
+TurnFrames::TurnFrames(World& w, Frames& shown, HqAnchors hqs) : TurnFrames(w, shown, false) {
+  hqs_ = std::move(hqs);
+  shown_.UseHqAnchors(&hqs_);
+  UseHqAnchors(&hqs_);
+}
 
 TurnFrames::TurnFrames(World& w, Frames& shown, bool lookUpHqs)
     : world_(w),

@@ -20,6 +20,8 @@ namespace pf {
 class TurnFrames : public Frames {
  public:
   TurnFrames(World& w, Frames& shown, bool lookUpHqs);
+  // With the HQs found by the caller.
+  TurnFrames(World& w, Frames& shown, HqAnchors hqs);
   ~TurnFrames() override;
   TurnFrames(const TurnFrames&) = delete;
   TurnFrames& operator=(const TurnFrames&) = delete;
