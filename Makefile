@@ -13,8 +13,8 @@ PLAY_PACKAGES = build-essential cmake ninja-build pkg-config libsdl2-dev libpng-
 # What the tests need besides: GoogleTest; an X server without a screen, a way to drive it
 # and to take screenshots, for the test of the real window; clang for the file-loader fuzzer;
 # strace to kill a save at each of its steps; the desktop entry's validator; the browser
-# for the web page's test.
-TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev strace desktop-file-utils chromium
+# for the web page's test; python3 to watch the screen for the title page at start-up.
+TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-dev strace desktop-file-utils chromium python3
 # What the web page needs besides: Debian's Emscripten (no ports: nothing is downloaded
 # while building) and the header-only PNG decoder.
 WEB_PACKAGES = emscripten libstb-dev

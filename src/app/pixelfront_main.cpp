@@ -7,6 +7,7 @@
 #include "platform/sdl_platform.h"
 #include "shell/folder_layout.h"
 #include "shell/run_game.h"
+#include "view/pictures.h"
 
 namespace {
 
@@ -36,9 +37,11 @@ std::string CheckProgramFolder(const pf::GameFolders& folders) {
 
 // Runs the game; returns its exit code, or the signal that stopped it.
 int Play(const std::string& programDir, const std::string& notice, int* stopSignal) {
+  // The pictures decode on other cores while the window opens.
+  pf::CatalogueInAdvance catalogue(programDir);
   pf::SdlPlatform platform;
   try {
-    return pf::RunProgram(platform, programDir, notice);
+    return pf::RunProgram(platform, programDir, notice, &catalogue);
   } catch (const pf::StopRequested& stop) {
     // Nothing is half done: the signal only took effect at the next frame or wait, and
     // a save finishes before either. The window closes as the platform goes.

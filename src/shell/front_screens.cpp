@@ -11,7 +11,9 @@
 namespace pf {
 
 bool StartUp(Game& g) {
-  const std::vector<std::string> missing = LoadCatalogue(g.dir, &g.pictures);
+  const std::vector<std::string> missing = g.catalogueAhead && g.catalogueAhead->Dir() == g.dir
+                                               ? g.catalogueAhead->Take(&g.pictures)
+                                               : LoadCatalogue(g.dir, &g.pictures);
   if (!missing.empty()) {
     std::fprintf(stderr, "pixelfront: the program folder %s lacks %zu picture(s) the game needs:\n", g.dir.c_str(),
                  missing.size());

@@ -29,6 +29,8 @@ struct Game {
   // Reused decoding space, so a load never touches the world until the whole file is good.
   std::unique_ptr<ScenarioData> loadBuffer;
   bool catalogueLoaded = false;
+  // The catalogue already being decoded for this folder, when the caller started it.
+  CatalogueInAdvance* catalogueAhead = nullptr;
   std::set<std::string> reportedMissing;  // files already named on stderr
   // Every frame the game shows goes through here.
   WindowFrames frames{platform, world, pictures, notice};

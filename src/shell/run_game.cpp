@@ -22,8 +22,10 @@ int RunGame(Game& g, const std::string& startNotice) {
   }
 }
 
-int RunProgram(Platform& platform, const std::string& programDir, const std::string& startNotice) {
+int RunProgram(Platform& platform, const std::string& programDir, const std::string& startNotice,
+               CatalogueInAdvance* catalogue) {
   Game g(platform, programDir);
+  g.catalogueAhead = catalogue;
   return RunGame(g, startNotice);
 }
 

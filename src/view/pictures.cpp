@@ -1,6 +1,7 @@
 #include "view/pictures.h"
 
 #include <algorithm>
+#include <utility>
 #ifndef __EMSCRIPTEN__
 #include <thread>
 #endif
@@ -30,6 +31,28 @@ std::vector<std::string> LoadCatalogue(const std::string& dir, Pictures* picture
   for (int i = 0; i < kPicCount; ++i)
     if (!pictures->gfx[i]) missing.push_back(path(i));
   return missing;
+}
+
+CatalogueInAdvance::CatalogueInAdvance(std::string dir) : dir_(std::move(dir)) {
+#ifdef __EMSCRIPTEN__
+  missing_ = LoadCatalogue(dir_, &pictures_);
+#else
+  decoding_ = std::thread([this] { missing_ = LoadCatalogue(dir_, &pictures_); });
+#endif
+}
+
+CatalogueInAdvance::~CatalogueInAdvance() {
+#ifndef __EMSCRIPTEN__
+  if (decoding_.joinable()) decoding_.join();
+#endif
+}
+
+std::vector<std::string> CatalogueInAdvance::Take(Pictures* pictures) {
+#ifndef __EMSCRIPTEN__
+  if (decoding_.joinable()) decoding_.join();
+#endif
+  pictures->gfx = std::move(pictures_.gfx);
+  return std::move(missing_);
 }
 
 void FlattenOnBlack(Picture& p) {

@@ -2,6 +2,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#ifndef __EMSCRIPTEN__
+#include <thread>
+#endif
 #include <vector>
 
 #include "platform/picture.h"
@@ -30,6 +33,28 @@ struct Pictures {
 // Loads the whole catalogue from <dir>/gfx. Returns the names of the files that could
 // not be loaded (empty when all were).
 std::vector<std::string> LoadCatalogue(const std::string& dir, Pictures* pictures);
+
+// The catalogue decoded on other threads from the moment this is made, so that the
+// window can open meanwhile; Take waits for the end of the decoding.
+class CatalogueInAdvance {
+ public:
+  explicit CatalogueInAdvance(std::string dir);
+  ~CatalogueInAdvance();
+  CatalogueInAdvance(const CatalogueInAdvance&) = delete;
+  CatalogueInAdvance& operator=(const CatalogueInAdvance&) = delete;
+
+  const std::string& Dir() const { return dir_; }
+  // Moves the decoded catalogue into `pictures`; returns what LoadCatalogue returns.
+  std::vector<std::string> Take(Pictures* pictures);
+
+ private:
+  std::string dir_;
+  Pictures pictures_;
+  std::vector<std::string> missing_;
+#ifndef __EMSCRIPTEN__
+  std::thread decoding_;
+#endif
+};
 
 // The board is only ever drawn at the corner of a screen cleared to black: its holes are
 // made black once, at load, so that each frame copies it row by row.

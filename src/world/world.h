@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,16 +29,21 @@ constexpr int kBoardBottom = 565;
 // Reads that go through a const layer mark nothing.
 class Layer {
  public:
-  Layer() : cells_(kLayerCells, 0) { changed_.fill(1); }
-  Layer(const Layer& o) : cells_(o.cells_) { changed_.fill(1); }
+  // A new layer's cells are zero pages fresh from the system: a layer nobody writes costs
+  // no memory, and opening the game does not wait for twenty layers to be cleared.
+  Layer() : cells_(Allocate(true)) { changed_.fill(1); }
+  Layer(const Layer& o) : cells_(Allocate(false)) {
+    std::copy_n(o.cells_.get(), kLayerCells, cells_.get());
+    changed_.fill(1);
+  }
   Layer(Layer&& o) noexcept : cells_(std::move(o.cells_)) { changed_.fill(1); }
   Layer& operator=(const Layer& o) {
-    cells_ = o.cells_;
+    if (this != &o) std::copy_n(o.cells_.get(), kLayerCells, cells_.get());
     changed_.fill(1);
     return *this;
   }
   Layer& operator=(Layer&& o) noexcept {
-    cells_ = std::move(o.cells_);
+    cells_.swap(o.cells_);
     changed_.fill(1);
     return *this;
   }
@@ -58,21 +66,31 @@ class Layer {
   const int32_t* Column(int x) const { return &cells_[x * kLayerHeight]; }
   int32_t* Data() {
     changed_.fill(1);
-    return cells_.data();
+    return cells_.get();
   }
-  const int32_t* Data() const { return cells_.data(); }
+  const int32_t* Data() const { return cells_.get(); }
   void Fill(int32_t v) {
     changed_.fill(1);
-    std::fill(cells_.begin(), cells_.end(), v);
+    std::fill_n(cells_.get(), kLayerCells, v);
   }
-  bool operator==(const Layer& o) const { return cells_ == o.cells_; }
+  bool operator==(const Layer& o) const { return std::equal(Data(), Data() + kLayerCells, o.Data()); }
 
   // Whether column x may have been written since the last ForgetChanges().
   bool ColumnChanged(int x) const { return changed_[x] != 0; }
   void ForgetChanges() { changed_.fill(0); }
 
  private:
-  std::vector<int32_t> cells_;
+  struct Free {
+    void operator()(int32_t* p) const { std::free(p); }
+  };
+  using Cells = std::unique_ptr<int32_t[], Free>;
+  static Cells Allocate(bool zeroed) {
+    void* p = zeroed ? std::calloc(kLayerCells, sizeof(int32_t)) : std::malloc(kLayerCells * sizeof(int32_t));
+    if (!p) throw std::bad_alloc();
+    return Cells(static_cast<int32_t*>(p));
+  }
+
+  Cells cells_;
   std::array<uint8_t, kLayerWidth> changed_;
 };
 

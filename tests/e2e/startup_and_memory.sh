@@ -16,19 +16,31 @@ start_xvfb 1024x768
 headless_shot title "pointer 400 300"
 on_black title 1 112 84 title_screen
 
-# The title page, polled from the moment the process starts: one pixel of the title's
-# yellow letters first (a cheap look), then the whole screen once.
-title_pixel() { import -window root -crop 1x1+280+255 -depth 8 -format '%[hex:p{0,0}]' info: 2>/dev/null || true; }
+# The title page, watched from the moment the process starts: one pixel of the title's
+# yellow letters, looked at about every millisecond through libX11 (a screenshot program
+# takes a hundred milliseconds a look, which would be most of the figure), then the whole
+# screen once. Without a python for the quick look, the screenshot program looks instead.
+python=$(command -v /usr/bin/python3 || command -v python3 || true)
+shown=""
+if [ -n "$python" ]; then
+  "$python" "$(dirname "$0")/wait_for_pixel.py" 280 255 E0B848 60 "$work/looking" >"$work/seen" &
+  poller=$!
+  for _ in $(seq 500); do [ -e "$work/looking" ] && break; sleep 0.01; done
+fi
 start=$(date +%s%N)
 (cd "$game_dir" && SDL_VIDEODRIVER=x11 exec ./pixelfront) >"$work/game.log" 2>&1 &
 game_pid=$!
-shown=""
-for _ in $(seq 600); do
-  if [ "$(title_pixel)" = E0B848 ]; then
-    shown=$((($(date +%s%N) - start) / 1000000))
-    break
-  fi
-done
+if [ -e "$work/looking" ]; then
+  if wait "$poller" && [ -s "$work/seen" ]; then shown=$((($(cat "$work/seen") - start) / 1000000)); fi
+else
+  title_pixel() { import -window root -crop 1x1+280+255 -depth 8 -format '%[hex:p{0,0}]' info: 2>/dev/null || true; }
+  for _ in $(seq 600); do
+    if [ "$(title_pixel)" = E0B848 ]; then
+      shown=$((($(date +%s%N) - start) / 1000000))
+      break
+    fi
+  done
+fi
 [ -n "$shown" ] || fail "the title page did not show"
 expect_screen "$work/title_screen.png" "the title page is up"
 echo "start-up: the title page was on the screen ${shown} ms after the process started"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../support/program_folder.h"
 #include "../support/screen_text.h"
 #include "shell/battle_start.h"
@@ -145,16 +147,39 @@ TEST_F(FrontScreens, BrokenScenarioFileLeavesWorldAsItWasAndSaysWhy) {
   }
 }
 
+// Decoded at the start or in advance while the window opens, the same way.
 TEST(StartUp, MissingPicturesAreAllNamedAndTheProgramStops) {
-  ProgramFolder folder("missing_pictures");
-  std::filesystem::remove(folder.Path("gfx/title1.png"));
-  std::filesystem::remove(folder.Path("gfx/redsix.png"));
-  ::testing::internal::CaptureStderr();
-  ScriptedRun run(folder.Dir(), "wait 1\n");
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(err.find("gfx/title1.png"), std::string::npos) << err;
-  EXPECT_NE(err.find("gfx/redsix.png"), std::string::npos) << err;
+  for (const bool inAdvance : {false, true}) {
+    SCOPED_TRACE(inAdvance ? "decoded in advance" : "decoded at the start");
+    ProgramFolder folder("missing_pictures");
+    std::filesystem::remove(folder.Path("gfx/title1.png"));
+    std::filesystem::remove(folder.Path("gfx/redsix.png"));
+    std::optional<CatalogueInAdvance> catalogue;
+    if (inAdvance) catalogue.emplace(folder.Dir());
+    ::testing::internal::CaptureStderr();
+    ScriptedRun run(folder.Dir(), "wait 1\n", catalogue ? &*catalogue : nullptr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(err.find("gfx/title1.png"), std::string::npos) << err;
+    EXPECT_NE(err.find("gfx/redsix.png"), std::string::npos) << err;
+  }
+}
+
+TEST(StartUp, PicturesDecodedInAdvanceAreThoseDecodedAtTheStart) {
+  ProgramFolder folder("pictures_in_advance");
+  CatalogueInAdvance catalogue(folder.Dir());
+  ScriptedRun ahead(folder.Dir(), "wait 1\n", &catalogue);
+  ScriptedRun atStart(folder.Dir(), "wait 1\n");
+  for (int i = 0; i < kPicCount; ++i) {
+    SCOPED_TRACE(PicFileName(static_cast<Pic>(i)));
+    const Picture* a = ahead.game.pictures.gfx[i].get();
+    const Picture* b = atStart.game.pictures.gfx[i].get();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->width, b->width);
+    EXPECT_EQ(a->height, b->height);
+    EXPECT_EQ(a->solid, b->solid);
+    EXPECT_TRUE(a->pixels == b->pixels);
+  }
 }
 
 // A settings file the game cannot use is reported like every other file problem: on

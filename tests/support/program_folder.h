@@ -67,8 +67,10 @@ class ProgramFolder {
 
 // Runs the program in a folder with a script until the script ends or the program quits.
 struct ScriptedRun {
-  ScriptedRun(const std::string& dir, const std::string& script)
+  // `catalogue`: the pictures already being decoded, as the game's window start does it.
+  ScriptedRun(const std::string& dir, const std::string& script, CatalogueInAdvance* catalogue = nullptr)
       : platform(ParseScript(script, "test script"), "", 100000), game(platform, dir) {
+    game.catalogueAhead = catalogue;
     try {
       exitCode = RunGame(game);
       quit = true;
