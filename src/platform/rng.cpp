@@ -1,8 +1,38 @@
 #include "platform/rng.h"
 
+#include <array>
 #include <cmath>
 
 namespace pf {
+
+namespace {
+
+// a * b mod 2^31 - 1 for a, b below the modulus: the modulus is one less than a power of
+// two, so the high bits of the product fold onto the low ones.
+constexpr uint32_t MulMod(uint32_t a, uint32_t b) {
+  constexpr uint64_t m = Rng::kModulus;
+  const uint64_t p = uint64_t{a} * b;              // below 2^62
+  uint64_t r = (p & m) + (p >> 31);                // below 2^32
+  r = (r & m) + (r >> 31);                         // at most 2^31
+  return static_cast<uint32_t>(r >= m ? r - m : r);
+}
+
+// The multiplier raised to d * 256^digit, for every byte value d of the skip count: a
+// skip of n steps is one product per non-zero byte of n.
+using PowerTable = std::array<std::array<uint32_t, 256>, 8>;
+constexpr PowerTable MakePowerTable() {
+  PowerTable t{};
+  uint32_t base = Rng::kMultiplier;
+  for (auto& row : t) {
+    row[0] = 1;
+    for (int d = 1; d < 256; ++d) row[d] = MulMod(row[d - 1], base);
+    base = MulMod(row[255], base);
+  }
+  return t;
+}
+constexpr PowerTable kPowers = MakePowerTable();
+
+}  // namespace
 
 int32_t Rng::Step() {
   constexpr int32_t q = 44488, r = 3399;
@@ -23,13 +53,10 @@ int Rng::RollRange(int lo, int hi) {
 }
 
 void Rng::Skip(uint64_t n) {
-  uint64_t result = 1, base = kMultiplier;
-  while (n) {
-    if (n & 1) result = result * base % kModulus;
-    base = base * base % kModulus;
-    n >>= 1;
-  }
-  state_ = static_cast<int32_t>(static_cast<uint64_t>(state_) * result % kModulus);
+  uint32_t s = static_cast<uint32_t>(state_);
+  for (int digit = 0; n != 0; ++digit, n >>= 8)
+    if ((n & 0xFF) != 0) s = MulMod(s, kPowers[digit][n & 0xFF]);
+  state_ = static_cast<int32_t>(s);
 }
 
 }  // namespace pf

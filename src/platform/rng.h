@@ -20,7 +20,8 @@ class Rng {
   int32_t Step();
   // A uniform integer between the two bounds inclusive; the bounds may come in either order.
   int RollRange(int lo, int hi);
-  // Jumps n single steps ahead in O(log n): the state is multiplied by 48271^n.
+  // Jumps n single steps ahead: the state is multiplied by 48271^n, one product from a
+  // table for each non-zero byte of n.
   void Skip(uint64_t n);
 
  private:

@@ -42,7 +42,9 @@ TEST(Rng, StepMatchesTheModularProduct) {
 }
 
 TEST(Rng, SkipEqualsSingleSteps) {
-  for (uint64_t n : {0ull, 1ull, 2ull, 7ull, 64ull, 1000ull, 12345ull}) {
+  // Counts on both sides of every byte boundary of the skip's table.
+  for (uint64_t n : {0ull, 1ull, 2ull, 7ull, 64ull, 255ull, 256ull, 257ull, 1000ull, 12345ull, 65535ull, 65536ull,
+                     65793ull, 200003ull}) {
     Rng fast, slow;
     fast.RollRange(1, 6);
     slow.RollRange(1, 6);
@@ -50,6 +52,35 @@ TEST(Rng, SkipEqualsSingleSteps) {
     for (uint64_t i = 0; i < n; ++i) slow.Step();
     EXPECT_EQ(fast.State(), slow.State()) << "n=" << n;
   }
+}
+
+// Counts too long to step one by one: the plain modular power, and the generator's period
+// (2^31 - 2 steps bring every state back).
+TEST(Rng, LongSkipsEqualThePlainModularPower) {
+  auto plainPower = [](uint64_t n) {
+    uint64_t result = 1, base = Rng::kMultiplier;
+    for (; n != 0; n >>= 1) {
+      if (n & 1) result = result * base % Rng::kModulus;
+      base = base * base % Rng::kModulus;
+    }
+    return result;
+  };
+  constexpr uint64_t kPeriod = Rng::kModulus - 1;
+  const uint64_t counts[] = {16777216, 123456789, kPeriod - 1, kPeriod, kPeriod + 5, uint64_t{1} << 32,
+                            (uint64_t{1} << 32) + 977, 0xFEDCBA9876543210, ~uint64_t{0}};
+  for (uint64_t n : counts) {
+    for (int32_t start : {Rng::kStart, 1, Rng::kModulus - 1, 987654321}) {
+      Rng rng;
+      rng.SetState(start);
+      rng.Skip(n);
+      EXPECT_EQ(static_cast<uint64_t>(rng.State()), static_cast<uint64_t>(start) * plainPower(n) % Rng::kModulus)
+          << "n=" << n << " start=" << start;
+    }
+  }
+  Rng a, b;
+  a.Skip(kPeriod + 12345);
+  b.Skip(12345);
+  EXPECT_EQ(a.State(), b.State());
 }
 
 }  // namespace
