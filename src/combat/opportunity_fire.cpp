@@ -122,6 +122,136 @@ void RunScan(World& w, Shooters side, VisitShooters&& visitShooters) {
   w.ShowPickedAttack = 1;
 }
 
+
+// The reach draws a pixel makes in a pass: ReachBy draws at most once.
+int ReachDraws(int pass, int32_t r) {
+  return (pass == 5 && r > 300) || (r > kHighestQuietAllowance && (pass >= 6 || r < 141));
+}
+
+// A shooter pixel can draw only with a unit code of a shooter band or an allowance above
+// 50. Every other pixel of the window only takes the working values, and the last one
+// leaves them behind, so it is listed too. The pixels are listed once for the whole scan,
+// in scan order (x * kLayerHeight + y): during a scan codes only disappear (a removed
+// mover) and an allowance changes only under a unit (the board's upkeep at the
+// selection), so the list stays a superset of the pixels that matter, and visiting a
+// pixel that no longer matters does exactly what the literal scan does there.
+bool Matters(int32_t code, int32_t moveLeft) { return code != 0 || moveLeft > kHighestQuietAllowance; }
+
+void ListByScanning(const World& w, const Window& win, std::vector<int32_t>& pixels) {
+  if (win.Empty()) return;
+  constexpr int kBlock = 16;
+  for (int x = win.x0; x <= win.x1; ++x) {
+    const int32_t* codes = w.UnitCodeLayer.Column(x);
+    const int32_t* moveLeft = w.MoveLeftLayer.Column(x);
+    int y = win.y0;
+    for (; y + kBlock <= win.y1 + 1; y += kBlock) {
+      int32_t any = 0;
+      for (int b = 0; b < kBlock; ++b) any |= codes[y + b] | static_cast<int32_t>(moveLeft[y + b] > kHighestQuietAllowance);
+      if (any == 0) continue;
+      for (int b = 0; b < kBlock; ++b)
+        if (Matters(codes[y + b], moveLeft[y + b])) pixels.push_back(x * kLayerHeight + y + b);
+    }
+    for (; y <= win.y1; ++y)
+      if (Matters(codes[y], moveLeft[y])) pixels.push_back(x * kLayerHeight + y);
+  }
+  const int32_t last = win.x1 * kLayerHeight + win.y1;
+  if (pixels.empty() || pixels.back() != last) pixels.push_back(last);
+}
+
+void ListFromIndex(OpportunityIndex& index, const World& w, const Window& win, std::vector<int32_t>& pixels) {
+  if (!index.filled) {
+    index.filled = true;
+    index.rows.assign(kLayerWidth, {});
+    for (int x = 0; x < kLayerWidth; ++x) {
+      const int32_t* codes = w.UnitCodeLayer.Column(x);
+      const int32_t* moveLeft = w.MoveLeftLayer.Column(x);
+      for (int y = 0; y < kLayerHeight; ++y)
+        if (Matters(codes[y], moveLeft[y])) index.rows[x].push_back(static_cast<int16_t>(y));
+    }
+  }
+  if (Layer::Inside(w.MoverX, w.MoverY)) {
+    std::vector<int16_t>& rows = index.rows[w.MoverX];
+    const auto at = std::lower_bound(rows.begin(), rows.end(), w.MoverY);
+    if (at == rows.end() || *at != w.MoverY) rows.insert(at, static_cast<int16_t>(w.MoverY));
+  }
+  if (win.Empty()) return;
+  for (int x = win.x0; x <= win.x1; ++x) {
+    const std::vector<int16_t>& rows = index.rows[x];
+    for (auto y = std::lower_bound(rows.begin(), rows.end(), win.y0); y != rows.end() && *y <= win.y1; ++y)
+      pixels.push_back(x * kLayerHeight + *y);
+  }
+  const int32_t last = win.x1 * kLayerHeight + win.y1;
+  if (pixels.empty() || pixels.back() != last) pixels.push_back(last);
+}
+
+// A listed pixel of the pass's shooter band.
+struct Shooter {
+  uint32_t p;  // its place in the list
+  int32_t k, l, moveLeft;
+  int64_t least, most;  // the bounds of its reach
+};
+
+int64_t ChebyshevDistance(const Shooter& s, int i, int j) {
+  return std::max(std::abs(int64_t{s.k} - i), std::abs(int64_t{s.l} - j));
+}
+
+// What a pass needs to know of the listed pixels. The target cells other than the mover's
+// ("quick" targets, where no shot can be made) are treated together: a shooter whose
+// reach can cover none of them is never looked at, and one whose reach covers all of them
+// whatever it draws has its extra draw counted in quickSteps.
+struct PassPlan {
+  std::vector<int64_t> reachSteps;  // generator steps of the reach draws of pixels [0, p)
+  std::vector<int64_t> quickSteps;  // the same, with the extra draws of shooters always in reach
+  std::vector<Shooter> band;        // every shooter of the band but the last pixel, in order
+  std::vector<Shooter> mixed;       // those in reach of some quick targets but not surely of all
+};
+
+void PlanPass(const World& w, Shooters side, int pass, const Window& targets, const std::vector<int32_t>& pixels,
+              PassPlan& plan) {
+  // The box around the target cells of the band: distances to it bound the distances to
+  // every target cell the pass can look at (cells only empty during a scan).
+  int bx0 = kLayerWidth, bx1 = -1, by0 = kLayerHeight, by1 = -1;
+  for (int i = targets.x0; i <= targets.x1; ++i)
+    for (int j = targets.y0; j <= targets.y1; ++j)
+      if (InTargetBand(side, pass, w.UnitCodeLayer.at(i, j))) {
+        bx0 = std::min(bx0, i), bx1 = std::max(bx1, i);
+        by0 = std::min(by0, j), by1 = std::max(by1, j);
+      }
+  const size_t n = pixels.size();
+  plan.reachSteps.resize(n + 1);
+  plan.quickSteps.resize(n + 1);
+  plan.band.clear();
+  plan.mixed.clear();
+  plan.reachSteps[0] = plan.quickSteps[0] = 0;
+  const int32_t* codes = w.UnitCodeLayer.Data();
+  const int32_t* moveLeft = w.MoveLeftLayer.Data();
+  auto gap = [](int64_t v, int lo, int hi) { return v < lo ? lo - v : v > hi ? v - hi : 0; };
+  for (size_t p = 0; p < n; ++p) {
+    const int32_t r = moveLeft[pixels[p]];
+    const int64_t steps = 2 * ReachDraws(pass, r);
+    int64_t extra = 0;
+    if (p + 1 < n && InShooterBand(side, pass, codes[pixels[p]])) {
+      const ReachSpan span = ReachSpanOf(pass, r);
+      const Shooter s{static_cast<uint32_t>(p), pixels[p] / kLayerHeight, pixels[p] % kLayerHeight, r, span.least,
+                      span.most};
+      plan.band.push_back(s);
+      if (bx1 >= 0) {
+        const int64_t nearest = std::max(gap(s.k, bx0, bx1), gap(s.l, by0, by1));
+        const int64_t farthest = std::max({std::abs(int64_t{s.k} - bx0), std::abs(int64_t{s.k} - bx1),
+                                           std::abs(int64_t{s.l} - by0), std::abs(int64_t{s.l} - by1)});
+        if (nearest >= s.most) {
+        } else if (farthest < s.least) {
+          extra = 2;
+        } else {
+          plan.mixed.push_back(s);
+        }
+      }
+    }
+    plan.reachSteps[p + 1] = plan.reachSteps[p] + steps;
+    plan.quickSteps[p + 1] = plan.quickSteps[p] + steps + extra;
+  }
+}
+
 }  // namespace
 
 int32_t OpportunityReach(int pass, int32_t r, Rng& rng) {
@@ -137,90 +267,88 @@ void OpportunityFireScanReference(World& w, Frames& frames, Shooters side) {
 }
 
 void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
-  // A shooter pixel matters only when it can draw: a unit code of a shooter band, or an
-  // allowance above 50. Every other pixel of the window only takes the working values,
-  // and the last one leaves them behind, so it is visited too. The pixels are listed once
-  // for the whole scan, in scan order: during a scan codes only disappear (a removed
-  // mover) and an allowance changes only under a unit (the board's upkeep at the
-  // selection), so the list stays a superset of the pixels that matter, and visiting a
-  // pixel that no longer matters does exactly what the literal scan does there.
   const Window win = WindowAround(w.MoverX, w.MoverY, kShooterHalfWidth);
-  std::vector<int32_t> pixels;  // x * kLayerHeight + y
-  if (!win.Empty()) {
-    constexpr int kBlock = 16;
-    for (int x = win.x0; x <= win.x1; ++x) {
-      const int32_t* codes = w.UnitCodeLayer.Column(x);
-      const int32_t* moveLeft = w.MoveLeftLayer.Column(x);
-      auto matters = [&](int y) { return codes[y] != 0 || moveLeft[y] > kHighestQuietAllowance; };
-      int y = win.y0;
-      for (; y + kBlock <= win.y1 + 1; y += kBlock) {
-        int32_t any = 0;
-        for (int b = 0; b < kBlock; ++b) any |= codes[y + b] | static_cast<int32_t>(moveLeft[y + b] > kHighestQuietAllowance);
-        if (any == 0) continue;
-        for (int b = 0; b < kBlock; ++b)
-          if (matters(y + b)) pixels.push_back(x * kLayerHeight + y + b);
-      }
-      for (; y <= win.y1; ++y)
-        if (matters(y)) pixels.push_back(x * kLayerHeight + y);
-    }
-    const int32_t last = win.x1 * kLayerHeight + win.y1;
-    if (pixels.empty() || pixels.back() != last) pixels.push_back(last);
+  std::vector<int32_t> pixels;
+  if (OpportunityIndex* index = frames.OpportunityIndexInUse())
+    ListFromIndex(*index, w, win, pixels);
+  else
+    ListByScanning(w, win, pixels);
+  if (pixels.empty()) {
+    RunScan(w, side, [](int, int, int) {});
+    return;
   }
   // Every listed pixel draws its reach; a pixel of the shooter band draws once more when
   // the target cell lies within that reach. Only the draws whose values matter are made:
   // those of a reach that may or may not cover the target, those of a shooter that may
   // shoot (the mover's cell), and those of the last pixel, whose values the scan leaves
   // behind. All others are counted and the generator skips over them.
-  if (pixels.empty()) {
-    RunScan(w, side, [](int, int, int) {});
-    return;
-  }
   const World& now = w;
-  const size_t lastPixel = pixels.size() - 1;
-  int passReady = 0;
-  std::vector<int64_t> drawsBefore(pixels.size() + 1);  // reach draws of pixels [0, p)
-  std::vector<ReachSpan> spans(pixels.size());
-  std::vector<uint32_t> band;                          // pixels of the pass's shooter band
-  auto countDraws = [&](int pass) {
-    for (size_t p = 0; p < pixels.size(); ++p) {
-      spans[p] = ReachSpanOf(pass, now.MoveLeftLayer.Data()[pixels[p]]);
-      drawsBefore[p + 1] = drawsBefore[p] + spans[p].draws;
-    }
-  };
+  const size_t last = pixels.size() - 1;
+  const int lastK = pixels[last] / kLayerHeight, lastL = pixels[last] % kLayerHeight;
+  const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
+  PassPlan plan;
+  int planned = 0;  // the pass the plan is for; 0 after a shot, which may change allowances and codes
   RunScan(w, side, [&](int pass, int i, int j) {
-    if (passReady != pass) {
-      passReady = pass;
-      countDraws(pass);
-      band.clear();
-      for (size_t p = 0; p < pixels.size(); ++p)
-        if (InShooterBand(side, pass, now.UnitCodeLayer.Data()[pixels[p]])) band.push_back(static_cast<uint32_t>(p));
+    if (planned != pass) {
+      PlanPass(now, side, pass, targets, pixels, plan);
+      planned = pass;
     }
-    size_t from = 0;    // the reach draws of pixels from here on are not accounted yet
-    int64_t extra = 0;  // draws of shooters known to have the target in reach
-    auto visit = [&](size_t p) {
-      const int64_t skip = drawsBefore[p] - drawsBefore[from] + extra;
-      if (skip > 0) w.rng.Skip(2 * static_cast<uint64_t>(skip));
-      extra = 0;
-      from = p + 1;
-      // A shot may change allowances under units: the draws are counted afresh.
-      if (VisitShooter(w, frames, side, pass, i, j, pixels[p] / kLayerHeight, pixels[p] % kLayerHeight))
-        countDraws(pass);
+    auto visitLast = [&](int64_t steps) {
+      if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+      if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) planned = 0;
     };
-    for (const uint32_t p : band) {
-      if (p == lastPixel || !InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
-      const int k = pixels[p] / kLayerHeight, l = pixels[p] % kLayerHeight;
-      if (!InShooterBand(side, pass, now.UnitCodeLayer.at(k, l))) continue;
-      const ReachSpan& span = spans[p];
-      const int64_t distance = std::max(std::abs(int64_t{k} - i), std::abs(int64_t{l} - j));
-      const bool mayShoot = i == w.MoverX && j == w.MoverY && now.FiredLayer.at(k, l) == 0;
-      if (distance >= span.most) continue;
-      if (distance < span.least && !mayShoot) {
-        ++extra;
+    if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) {
+      visitLast(plan.reachSteps[last]);
+      return;
+    }
+    if (i == w.MoverX && j == w.MoverY) {
+      // The mover's cell, where shooters may shoot: every shooter of the band is looked at.
+      size_t from = 0;      // the reach draws of pixels from here on are not accounted yet
+      int64_t pending = 0;  // steps of shooters known to have the target in reach
+      for (size_t b = 0; b < plan.band.size(); ++b) {
+        if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
+        const Shooter s = plan.band[b];
+        if (!InShooterBand(side, pass, now.UnitCodeLayer.Data()[pixels[s.p]])) continue;
+        const int64_t distance = ChebyshevDistance(s, i, j);
+        const bool mayShoot = i == w.MoverX && j == w.MoverY && now.FiredLayer.Data()[pixels[s.p]] == 0;
+        if (distance >= s.most) continue;
+        if (distance < s.least && !mayShoot) {
+          pending += 2;
+          continue;
+        }
+        const int64_t steps = plan.reachSteps[s.p] - plan.reachSteps[from] + pending;
+        if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+        pending = 0;
+        from = s.p + 1;
+        if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
+          // The shot may have changed allowances and codes: the rest is planned afresh.
+          PlanPass(now, side, pass, targets, pixels, plan);
+          b = static_cast<size_t>(std::upper_bound(plan.band.begin(), plan.band.end(), s.p,
+                                                   [](uint32_t p, const Shooter& o) { return p < o.p; }) -
+                                  plan.band.begin()) -
+              1;
+        }
+      }
+      visitLast(plan.reachSteps[last] - plan.reachSteps[from] + pending);
+      return;
+    }
+    // Any other target cell: no shot can be made, and only the shooters whose reach may or
+    // may not cover some target cell of the pass are looked at.
+    size_t from = 0;
+    int64_t pending = 0;
+    for (const Shooter& s : plan.mixed) {
+      const int64_t distance = ChebyshevDistance(s, i, j);
+      if (distance >= s.most) continue;
+      if (distance < s.least) {
+        pending += 2;
         continue;
       }
-      visit(p);
+      const int64_t steps = plan.quickSteps[s.p] - plan.quickSteps[from] + pending;
+      if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+      from = s.p + 1;
+      pending = distance < OpportunityReach(pass, s.moveLeft, w.rng) ? 2 : 0;
     }
-    visit(lastPixel);
+    visitLast(plan.quickSteps[last] - plan.quickSteps[from] + pending);
   });
 }
 

@@ -16,6 +16,7 @@ TurnFrames::TurnFrames(World& w, Frames& shown, bool lookUpHqs)
     hqs_ = FindHqAnchors(w.UnitCodeLayer);
     shown_.UseHqAnchors(&hqs_);
     UseHqAnchors(&hqs_);
+    UseOpportunityIndex(&scanIndex_);
   }
 }
 

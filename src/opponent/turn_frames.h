@@ -3,6 +3,7 @@
 
 #include "board/frames.h"
 #include "board/selection.h"
+#include "combat/opportunity_fire.h"
 #include "world/world.h"
 
 namespace pf {
@@ -16,7 +17,8 @@ namespace pf {
 //   as without them.
 // With `lookUpHqs`, the board upkeep finds the HQs in a list made at the start of the turn
 // instead of searching a square of the board every frame: no cell can come to hold the
-// HQ code while the computer plays.
+// HQ code while the computer plays. The opportunity scans after its moves then find their
+// shooters in an index kept for the turn.
 class TurnFrames : public Frames {
  public:
   TurnFrames(World& w, Frames& shown, bool lookUpHqs);
@@ -45,6 +47,7 @@ class TurnFrames : public Frames {
   bool fast_;  // fast watching, taken over from the shown frames for the turn
   const HqAnchors* hqsBefore_;
   HqAnchors hqs_;
+  OpportunityIndex scanIndex_;
   int64_t frames_ = 0;    // frames ended so far, shown or passed over
   bool passOn_ = true;    // the decision for the frame being composed (and for Pause)
   bool composing_ = false;  // a frame started with kHidden has not ended yet
