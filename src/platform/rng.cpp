@@ -1,7 +1,6 @@
 #include "platform/rng.h"
 
 #include <array>
-#include <cmath>
 
 namespace pf {
 
@@ -35,11 +34,8 @@ constexpr PowerTable kPowers = MakePowerTable();
 }  // namespace
 
 int32_t Rng::Step() {
-  constexpr int32_t q = 44488, r = 3399;
-  int32_t s = kMultiplier * (state_ % q) - r * (state_ / q);
-  if (s < 0) s += kModulus;
-  state_ = s;
-  return s;
+  state_ = static_cast<int32_t>(MulMod(static_cast<uint32_t>(state_), kMultiplier));
+  return state_;
 }
 
 int Rng::RollRange(int lo, int hi) {
@@ -49,7 +45,8 @@ int Rng::RollRange(int lo, int hi) {
                    536870912.0;
   const int64_t base = hi > lo ? lo : hi;
   const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
-  return static_cast<int>(base + static_cast<int64_t>(std::floor(u * static_cast<double>(span))));
+  // u * span is never negative, so dropping the fraction is rounding down.
+  return static_cast<int>(base + static_cast<int64_t>(u * static_cast<double>(span)));
 }
 
 void Rng::Skip(uint64_t n) {

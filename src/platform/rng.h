@@ -16,7 +16,7 @@ class Rng {
   int32_t State() const { return state_; }
   void SetState(int32_t s) { state_ = s; }
 
-  // One step of the generator (Schrage's method, no overflow).
+  // One step of the generator.
   int32_t Step();
   // A uniform integer between the two bounds inclusive; the bounds may come in either order.
   int RollRange(int lo, int hi);

@@ -33,11 +33,16 @@ TEST(Rng, ReversedBoundsDrawTheSameAsOrderedOnes) {
 }
 
 TEST(Rng, StepMatchesTheModularProduct) {
-  Rng rng;
-  uint64_t s = Rng::kStart;
-  for (int i = 0; i < 1000; ++i) {
-    s = s * Rng::kMultiplier % Rng::kModulus;
-    ASSERT_EQ(static_cast<uint64_t>(rng.Step()), s);
+  // From the start, and from the states at both ends of the range, where a product folded
+  // onto its low bits is closest to the modulus.
+  for (int32_t start : {Rng::kStart, 1, 2, Rng::kModulus - 1, Rng::kModulus - 2, 1073741824}) {
+    Rng rng;
+    rng.SetState(start);
+    uint64_t s = static_cast<uint64_t>(start);
+    for (int i = 0; i < 1000; ++i) {
+      s = s * Rng::kMultiplier % Rng::kModulus;
+      ASSERT_EQ(static_cast<uint64_t>(rng.Step()), s) << "start " << start << ", step " << i;
+    }
   }
 }
 
