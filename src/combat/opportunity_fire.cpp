@@ -1,6 +1,7 @@
 #include "combat/opportunity_fire.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -158,7 +159,7 @@ void ListByScanning(const World& w, const Window& win, std::vector<int32_t>& pix
   if (pixels.empty() || pixels.back() != last) pixels.push_back(last);
 }
 
-void ListFromIndex(OpportunityIndex& index, const World& w, const Window& win, std::vector<int32_t>& pixels) {
+void UpdateIndex(OpportunityIndex& index, const World& w) {
   if (!index.filled) {
     index.filled = true;
     index.rows.assign(kLayerWidth, {});
@@ -172,8 +173,14 @@ void ListFromIndex(OpportunityIndex& index, const World& w, const Window& win, s
   if (Layer::Inside(w.MoverX, w.MoverY)) {
     std::vector<int16_t>& rows = index.rows[w.MoverX];
     const auto at = std::lower_bound(rows.begin(), rows.end(), w.MoverY);
-    if (at == rows.end() || *at != w.MoverY) rows.insert(at, static_cast<int16_t>(w.MoverY));
+    if (at == rows.end() || *at != w.MoverY) {
+      rows.insert(at, static_cast<int16_t>(w.MoverY));
+      ++index.cellsAdded;
+    }
   }
+}
+
+void ListFromIndex(const OpportunityIndex& index, const Window& win, std::vector<int32_t>& pixels) {
   if (win.Empty()) return;
   for (int x = win.x0; x <= win.x1; ++x) {
     const std::vector<int16_t>& rows = index.rows[x];
@@ -254,6 +261,43 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
 
 }  // namespace
 
+// The listed pixels of a scan and its passes' plans, with the values they were made from.
+// Plans depend only on the codes and allowances of the listed pixels and the codes of the
+// target window, so they hold for any scan around the same cell that finds the same values.
+struct OpportunityPlans {
+  bool listed = false;
+  int32_t moverX = 0, moverY = 0;
+  int64_t cellsAdded = 0;
+  std::vector<int32_t> pixels;
+  bool trusted = false;  // the values below are those every made plan was made from
+  Shooters side = Shooters::kComputer;
+  std::vector<int32_t> codes, moveLeft, targetCodes;
+  std::array<PassPlan, kOpportunityPasses> passes;
+  std::array<bool, kOpportunityPasses> made{};
+
+  // Forgets the plans unless the board still holds the values they were made from.
+  void Check(const World& w, Shooters scanSide, const Window& targets) {
+    const int32_t* nowCodes = w.UnitCodeLayer.Data();
+    const int32_t* nowLeft = w.MoveLeftLayer.Data();
+    bool same = trusted && side == scanSide && codes.size() == pixels.size();
+    for (size_t p = 0; same && p < pixels.size(); ++p)
+      same = codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]];
+    size_t t = 0;
+    for (int i = targets.x0; same && i <= targets.x1; ++i)
+      for (int j = targets.y0; same && j <= targets.y1; ++j) same = t < targetCodes.size() && targetCodes[t++] == w.UnitCodeLayer.at(i, j);
+    if (same) return;
+    side = scanSide;
+    codes.resize(pixels.size());
+    moveLeft.resize(pixels.size());
+    for (size_t p = 0; p < pixels.size(); ++p) codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]];
+    targetCodes.clear();
+    for (int i = targets.x0; i <= targets.x1; ++i)
+      for (int j = targets.y0; j <= targets.y1; ++j) targetCodes.push_back(w.UnitCodeLayer.at(i, j));
+    made.fill(false);
+    trusted = true;
+  }
+};
+
 int32_t OpportunityReach(int pass, int32_t r, Rng& rng) {
   return ReachBy(pass, r, [&](int lo, int hi) { return rng.RollRange(lo, hi); });
 }
@@ -268,15 +312,30 @@ void OpportunityFireScanReference(World& w, Frames& frames, Shooters side) {
 
 void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   const Window win = WindowAround(w.MoverX, w.MoverY, kShooterHalfWidth);
-  std::vector<int32_t> pixels;
-  if (OpportunityIndex* index = frames.OpportunityIndexInUse())
-    ListFromIndex(*index, w, win, pixels);
-  else
-    ListByScanning(w, win, pixels);
+  const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
+  OpportunityIndex* index = frames.OpportunityIndexInUse();
+  if (index && !index->plans) index->plans = std::make_shared<OpportunityPlans>();
+  OpportunityPlans scanOnly;
+  OpportunityPlans& plans = index ? *index->plans : scanOnly;
+  if (index) {
+    UpdateIndex(*index, w);
+    OpportunityPlans& kept = *index->plans;
+    if (!kept.listed || kept.moverX != w.MoverX || kept.moverY != w.MoverY || kept.cellsAdded != index->cellsAdded) {
+      kept.listed = true;
+      kept.moverX = w.MoverX, kept.moverY = w.MoverY, kept.cellsAdded = index->cellsAdded;
+      kept.pixels.clear();
+      ListFromIndex(*index, win, kept.pixels);
+      kept.trusted = false;
+    }
+  } else {
+    ListByScanning(w, win, scanOnly.pixels);
+  }
+  const std::vector<int32_t>& pixels = plans.pixels;
   if (pixels.empty()) {
     RunScan(w, side, [](int, int, int) {});
     return;
   }
+  plans.Check(w, side, targets);
   // Every listed pixel draws its reach; a pixel of the shooter band draws once more when
   // the target cell lies within that reach. Only the draws whose values matter are made:
   // those of a reach that may or may not cover the target, those of a shooter that may
@@ -285,17 +344,20 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   const World& now = w;
   const size_t last = pixels.size() - 1;
   const int lastK = pixels[last] / kLayerHeight, lastL = pixels[last] % kLayerHeight;
-  const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
-  PassPlan plan;
-  int planned = 0;  // the pass the plan is for; 0 after a shot, which may change allowances and codes
+  // A shot may change allowances and codes: the plans made so far are no longer trusted.
+  auto afterShot = [&] {
+    plans.made.fill(false);
+    plans.trusted = false;
+  };
   RunScan(w, side, [&](int pass, int i, int j) {
-    if (planned != pass) {
+    PassPlan& plan = plans.passes[pass - 1];
+    if (!plans.made[pass - 1]) {
       PlanPass(now, side, pass, targets, pixels, plan);
-      planned = pass;
+      plans.made[pass - 1] = true;
     }
     auto visitLast = [&](int64_t steps) {
       if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
-      if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) planned = 0;
+      if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) afterShot();
     };
     if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) {
       visitLast(plan.reachSteps[last]);
@@ -321,8 +383,9 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
         pending = 0;
         from = s.p + 1;
         if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
-          // The shot may have changed allowances and codes: the rest is planned afresh.
+          afterShot();
           PlanPass(now, side, pass, targets, pixels, plan);
+          plans.made[pass - 1] = true;
           b = static_cast<size_t>(std::upper_bound(plan.band.begin(), plan.band.end(), s.p,
                                                    [](uint32_t p, const Shooter& o) { return p < o.p; }) -
                                   plan.band.begin()) -

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "combat/shots.h"
@@ -27,9 +28,14 @@ void OpportunityFireScanReference(World& w, Frames& frames, Shooters side);
 // the index keeps every cell that matters; cells that no longer matter are looked at
 // exactly as the literal scan looks at them. Frames hand it to the scan
 // (UseOpportunityIndex); it fills itself at the first scan.
+struct OpportunityPlans;
 struct OpportunityIndex {
   bool filled = false;
   std::vector<std::vector<int16_t>> rows;  // for each column, the rows in order
+  int64_t cellsAdded = 0;
+  // What the last scan worked out, for the next scan at the same cell over the same board
+  // (a stalled unit is scanned where it stands for every destination it tries).
+  std::shared_ptr<OpportunityPlans> plans;
 };
 
 }  // namespace pf
