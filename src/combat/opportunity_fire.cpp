@@ -211,6 +211,9 @@ struct PassPlan {
   std::vector<int64_t> quickSteps;  // the same, with the extra draws of shooters always in reach
   std::vector<Shooter> band;        // every shooter of the band but the last pixel, in order
   std::vector<Shooter> mixed;       // those in reach of some quick targets but not surely of all
+  // The mixed shooters' places and reach bounds again, column by column, for the sweep of
+  // each target cell.
+  std::vector<int32_t> mixedK, mixedL, mixedLeast, mixedMost;
 };
 
 void PlanPass(const World& w, Shooters side, int pass, const Window& targets, const std::vector<int32_t>& pixels,
@@ -229,6 +232,7 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
   plan.quickSteps.resize(n + 1);
   plan.band.clear();
   plan.mixed.clear();
+  plan.mixedK.clear(), plan.mixedL.clear(), plan.mixedLeast.clear(), plan.mixedMost.clear();
   plan.reachSteps[0] = plan.quickSteps[0] = 0;
   const int32_t* codes = w.UnitCodeLayer.Data();
   const int32_t* moveLeft = w.MoveLeftLayer.Data();
@@ -251,6 +255,9 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
           extra = 2;
         } else {
           plan.mixed.push_back(s);
+          plan.mixedK.push_back(s.k), plan.mixedL.push_back(s.l);
+          plan.mixedLeast.push_back(static_cast<int32_t>(s.least));
+          plan.mixedMost.push_back(static_cast<int32_t>(s.most));
         }
       }
     }
@@ -274,6 +281,8 @@ struct OpportunityPlans {
   std::vector<int32_t> codes, moveLeft, targetCodes;
   std::array<PassPlan, kOpportunityPasses> passes;
   std::array<bool, kOpportunityPasses> made{};
+  std::vector<uint32_t> hits;  // working space of a target cell's sweep
+  std::vector<int32_t> alwaysBefore;
 
   // Forgets the plans unless the board still holds the values they were made from.
   void Check(const World& w, Shooters scanSide, const Window& targets) {
@@ -397,20 +406,39 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     }
     // Any other target cell: no shot can be made, and only the shooters whose reach may or
     // may not cover some target cell of the pass are looked at.
+    // First the sweep, without branches: which shooters draw for this cell, and how many
+    // shooters always in reach of it come before each of them.
+    const size_t mixed = plan.mixed.size();
+    plans.hits.resize(mixed + 1);
+    plans.alwaysBefore.resize(mixed + 1);
+    uint32_t* hits = plans.hits.data();
+    int32_t* alwaysBefore = plans.alwaysBefore.data();
+    size_t found = 0;
+    int32_t always = 0;
+    for (size_t m = 0; m < mixed; ++m) {
+      const int32_t distance = std::max(std::abs(plan.mixedK[m] - i), std::abs(plan.mixedL[m] - j));
+      const bool inside = distance < plan.mixedLeast[m];
+      hits[found] = static_cast<uint32_t>(m);
+      alwaysBefore[found] = always;
+      found += !inside & (distance < plan.mixedMost[m]);
+      always += inside;
+    }
+    // Then the draws of those shooters, in order.
     size_t from = 0;
     int64_t pending = 0;
-    for (const Shooter& s : plan.mixed) {
-      const int64_t distance = ChebyshevDistance(s, i, j);
-      if (distance >= s.most) continue;
-      if (distance < s.least) {
-        pending += 2;
-        continue;
-      }
-      const int64_t steps = plan.quickSteps[s.p] - plan.quickSteps[from] + pending;
-      if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+    int32_t alwaysCounted = 0;
+    for (size_t h = 0; h < found; ++h) {
+      const Shooter& s = plan.mixed[hits[h]];
+      pending += 2 * int64_t{alwaysBefore[h] - alwaysCounted};
+      alwaysCounted = alwaysBefore[h];
+      // The shooter's one reach draw, after the steps since the last draw made.
+      const uint64_t steps = static_cast<uint64_t>(plan.quickSteps[s.p] - plan.quickSteps[from] + pending);
+      const int32_t reach =
+          ReachBy(pass, s.moveLeft, [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
       from = s.p + 1;
-      pending = distance < OpportunityReach(pass, s.moveLeft, w.rng) ? 2 : 0;
+      pending = ChebyshevDistance(s, i, j) < reach ? 2 : 0;
     }
+    pending += 2 * int64_t{always - alwaysCounted};
     visitLast(plan.quickSteps[last] - plan.quickSteps[from] + pending);
   });
 }

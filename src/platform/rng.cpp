@@ -1,6 +1,7 @@
 #include "platform/rng.h"
 
 #include <array>
+#include <cstddef>
 
 namespace pf {
 
@@ -31,6 +32,27 @@ constexpr PowerTable MakePowerTable() {
 }
 constexpr PowerTable kPowers = MakePowerTable();
 
+// The multiplier raised to every power below kNear + 2: a draw after a short skip takes its
+// two states straight from the state before the skip.
+constexpr int kNear = 1024;
+constexpr std::array<uint32_t, kNear + 2> MakeNearPowers() {
+  std::array<uint32_t, kNear + 2> t{};
+  t[0] = 1;
+  for (std::size_t n = 1; n < t.size(); ++n) t[n] = MulMod(t[n - 1], Rng::kMultiplier);
+  return t;
+}
+constexpr std::array<uint32_t, kNear + 2> kNearPowers = MakeNearPowers();
+
+// The value a draw between the bounds takes from the draw's two states.
+int Roll(int32_t s1, int32_t s2, int lo, int hi) {
+  const double u = (static_cast<double>(s1 & 0x1FFFFFFC) + static_cast<double>(s2 & 0x1FFFFFF8) / 134217728.0) /
+                   536870912.0;
+  const int64_t base = hi > lo ? lo : hi;
+  const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
+  // u * span is never negative, so dropping the fraction is rounding down.
+  return static_cast<int>(base + static_cast<int64_t>(u * static_cast<double>(span)));
+}
+
 }  // namespace
 
 int32_t Rng::Step() {
@@ -41,12 +63,18 @@ int32_t Rng::Step() {
 int Rng::RollRange(int lo, int hi) {
   const int32_t s1 = Step();
   const int32_t s2 = Step();
-  const double u = (static_cast<double>(s1 & 0x1FFFFFFC) + static_cast<double>(s2 & 0x1FFFFFF8) / 134217728.0) /
-                   536870912.0;
-  const int64_t base = hi > lo ? lo : hi;
-  const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
-  // u * span is never negative, so dropping the fraction is rounding down.
-  return static_cast<int>(base + static_cast<int64_t>(u * static_cast<double>(span)));
+  return Roll(s1, s2, lo, hi);
+}
+
+int Rng::RollRangeAfter(uint64_t n, int lo, int hi) {
+  if (n >= kNear) {
+    Skip(n);
+    return RollRange(lo, hi);
+  }
+  const uint32_t s = static_cast<uint32_t>(state_);
+  const int32_t s1 = static_cast<int32_t>(MulMod(s, kNearPowers[n + 1]));
+  state_ = static_cast<int32_t>(MulMod(s, kNearPowers[n + 2]));
+  return Roll(s1, state_, lo, hi);
 }
 
 void Rng::Skip(uint64_t n) {

@@ -23,6 +23,8 @@ class Rng {
   // Jumps n single steps ahead: the state is multiplied by 48271^n, one product from a
   // table for each non-zero byte of n.
   void Skip(uint64_t n);
+  // Skip(n), then RollRange(lo, hi), in fewer products when n is small.
+  int RollRangeAfter(uint64_t n, int lo, int hi);
 
  private:
   int32_t state_ = kStart;

@@ -59,6 +59,25 @@ TEST(Rng, SkipEqualsSingleSteps) {
   }
 }
 
+TEST(Rng, DrawAfterASkipEqualsSkipThenDraw) {
+  // Short skips take their states from a table of powers, long ones skip first.
+  struct Case { uint64_t n; int lo, hi; };
+  const Case cases[] = {{0, 1, 6}, {1, 60, 100}, {2, 100, 60}, {37, 1, 40}, {1021, 91, 140}, {1022, 1, 1},
+                        {1023, -5, 5}, {1024, 1, 6}, {1025, 11, 60}, {1026, 1, 2}, {70000, 1, 100},
+                        {(uint64_t{1} << 33) + 3, 1, 6}};
+  for (const Case& c : cases) {
+    for (int32_t start : {Rng::kStart, 1, Rng::kModulus - 1, 555555555}) {
+      Rng a, b;
+      a.SetState(start);
+      b.SetState(start);
+      const int fused = a.RollRangeAfter(c.n, c.lo, c.hi);
+      b.Skip(c.n);
+      EXPECT_EQ(fused, b.RollRange(c.lo, c.hi)) << "n=" << c.n << " start=" << start;
+      EXPECT_EQ(a.State(), b.State()) << "n=" << c.n << " start=" << start;
+    }
+  }
+}
+
 // Counts too long to step one by one: the plain modular power, and the generator's period
 // (2^31 - 2 steps bring every state back).
 TEST(Rng, LongSkipsEqualThePlainModularPower) {
