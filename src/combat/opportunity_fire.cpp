@@ -206,10 +206,14 @@ int64_t ChebyshevDistance(const Shooter& s, int i, int j) {
 // ("quick" targets, where no shot can be made) are treated together: a shooter whose
 // reach can cover none of them is never looked at, and one whose reach covers all of them
 // whatever it draws has its extra draw counted in quickSteps.
+//
+// At the mover's cell every shooter of the band is looked at unless it surely misses it,
+// or surely reaches it and has fired already (it draws once more and cannot shoot).
 struct PassPlan {
-  std::vector<int64_t> reachSteps;  // generator steps of the reach draws of pixels [0, p)
-  std::vector<int64_t> quickSteps;  // the same, with the extra draws of shooters always in reach
-  std::vector<Shooter> band;        // every shooter of the band but the last pixel, in order
+  int64_t reachSteps = 0;           // generator steps of the reach draws of all pixels but the last
+  std::vector<int64_t> quickSteps;  // steps of pixels [0, p) before a quick target cell's draws
+  std::vector<int64_t> moverSteps;  // the same before the mover's cell's draws
+  std::vector<Shooter> moverLooks;  // the shooters looked at for the mover's cell, in order
   std::vector<Shooter> mixed;       // those in reach of some quick targets but not surely of all
   // The mixed shooters' places and reach bounds again, column by column, for the sweep of
   // each target cell.
@@ -218,6 +222,9 @@ struct PassPlan {
 
 void PlanPass(const World& w, Shooters side, int pass, const Window& targets, const std::vector<int32_t>& pixels,
               PassPlan& plan) {
+  // Once the mover is gone (or was never of the target band), its cell is looked at no more.
+  const int mx = w.MoverX, my = w.MoverY;
+  const bool moverTargeted = Layer::Inside(mx, my) && InTargetBand(side, pass, w.UnitCodeLayer.at(mx, my));
   // The box around the target cells of the band: distances to it bound the distances to
   // every target cell the pass can look at (cells only empty during a scan).
   int bx0 = kLayerWidth, bx1 = -1, by0 = kLayerHeight, by1 = -1;
@@ -228,24 +235,31 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
         by0 = std::min(by0, j), by1 = std::max(by1, j);
       }
   const size_t n = pixels.size();
-  plan.reachSteps.resize(n + 1);
   plan.quickSteps.resize(n + 1);
-  plan.band.clear();
+  plan.moverSteps.resize(n + 1);
+  plan.moverLooks.clear();
   plan.mixed.clear();
   plan.mixedK.clear(), plan.mixedL.clear(), plan.mixedLeast.clear(), plan.mixedMost.clear();
-  plan.reachSteps[0] = plan.quickSteps[0] = 0;
+  plan.quickSteps[0] = plan.moverSteps[0] = 0;
   const int32_t* codes = w.UnitCodeLayer.Data();
+  const int32_t* fired = w.FiredLayer.Data();
   const int32_t* moveLeft = w.MoveLeftLayer.Data();
   auto gap = [](int64_t v, int lo, int hi) { return v < lo ? lo - v : v > hi ? v - hi : 0; };
   for (size_t p = 0; p < n; ++p) {
     const int32_t r = moveLeft[pixels[p]];
     const int64_t steps = 2 * ReachDraws(pass, r);
-    int64_t extra = 0;
+    int64_t extra = 0, moverExtra = 0;
     if (p + 1 < n && InShooterBand(side, pass, codes[pixels[p]])) {
       const ReachSpan span = ReachSpanOf(pass, r);
       const Shooter s{static_cast<uint32_t>(p), pixels[p] / kLayerHeight, pixels[p] % kLayerHeight, r, span.least,
                       span.most};
-      plan.band.push_back(s);
+      const int64_t toMover = ChebyshevDistance(s, mx, my);
+      if (!moverTargeted) {
+      } else if (toMover < s.least && fired[pixels[p]] != 0) {
+        moverExtra = 2;
+      } else if (toMover < s.most) {
+        plan.moverLooks.push_back(s);
+      }
       if (bx1 >= 0) {
         const int64_t nearest = std::max(gap(s.k, bx0, bx1), gap(s.l, by0, by1));
         const int64_t farthest = std::max({std::abs(int64_t{s.k} - bx0), std::abs(int64_t{s.k} - bx1),
@@ -261,16 +275,18 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
         }
       }
     }
-    plan.reachSteps[p + 1] = plan.reachSteps[p] + steps;
     plan.quickSteps[p + 1] = plan.quickSteps[p] + steps + extra;
+    plan.moverSteps[p + 1] = plan.moverSteps[p] + steps + moverExtra;
   }
+  plan.reachSteps = 0;
+  for (size_t p = 0; p + 1 < n; ++p) plan.reachSteps += 2 * ReachDraws(pass, moveLeft[pixels[p]]);
 }
 
 }  // namespace
 
 // The listed pixels of a scan and its passes' plans, with the values they were made from.
-// Plans depend only on the codes and allowances of the listed pixels and the codes of the
-// target window, so they hold for any scan around the same cell that finds the same values.
+// Plans depend only on the codes, allowances and fired marks of the listed pixels, the
+// codes of the target window and the mover's cell, so they hold for any scan around the same cell that finds the same values.
 struct OpportunityPlans {
   bool listed = false;
   int32_t moverX = 0, moverY = 0;
@@ -278,7 +294,7 @@ struct OpportunityPlans {
   std::vector<int32_t> pixels;
   bool trusted = false;  // the values below are those every made plan was made from
   Shooters side = Shooters::kComputer;
-  std::vector<int32_t> codes, moveLeft, targetCodes;
+  std::vector<int32_t> codes, moveLeft, fired, targetCodes;
   std::array<PassPlan, kOpportunityPasses> passes;
   std::array<bool, kOpportunityPasses> made{};
   std::vector<uint32_t> hits;  // working space of a target cell's sweep
@@ -288,9 +304,10 @@ struct OpportunityPlans {
   void Check(const World& w, Shooters scanSide, const Window& targets) {
     const int32_t* nowCodes = w.UnitCodeLayer.Data();
     const int32_t* nowLeft = w.MoveLeftLayer.Data();
+    const int32_t* nowFired = w.FiredLayer.Data();
     bool same = trusted && side == scanSide && codes.size() == pixels.size();
     for (size_t p = 0; same && p < pixels.size(); ++p)
-      same = codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]];
+      same = codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]] && fired[p] == nowFired[pixels[p]];
     size_t t = 0;
     for (int i = targets.x0; same && i <= targets.x1; ++i)
       for (int j = targets.y0; same && j <= targets.y1; ++j) same = t < targetCodes.size() && targetCodes[t++] == w.UnitCodeLayer.at(i, j);
@@ -298,7 +315,9 @@ struct OpportunityPlans {
     side = scanSide;
     codes.resize(pixels.size());
     moveLeft.resize(pixels.size());
-    for (size_t p = 0; p < pixels.size(); ++p) codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]];
+    fired.resize(pixels.size());
+    for (size_t p = 0; p < pixels.size(); ++p)
+      codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]], fired[p] = nowFired[pixels[p]];
     targetCodes.clear();
     for (int i = targets.x0; i <= targets.x1; ++i)
       for (int j = targets.y0; j <= targets.y1; ++j) targetCodes.push_back(w.UnitCodeLayer.at(i, j));
@@ -369,39 +388,31 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) afterShot();
     };
     if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) {
-      visitLast(plan.reachSteps[last]);
+      visitLast(plan.reachSteps);
       return;
     }
     if (i == w.MoverX && j == w.MoverY) {
-      // The mover's cell, where shooters may shoot: every shooter of the band is looked at.
-      size_t from = 0;      // the reach draws of pixels from here on are not accounted yet
-      int64_t pending = 0;  // steps of shooters known to have the target in reach
-      for (size_t b = 0; b < plan.band.size(); ++b) {
+      // The mover's cell, where shooters may shoot.
+      size_t from = 0;  // the steps of pixels from here on are not accounted yet
+      for (size_t look = 0; look < plan.moverLooks.size(); ++look) {
         if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
-        const Shooter s = plan.band[b];
-        if (!InShooterBand(side, pass, now.UnitCodeLayer.Data()[pixels[s.p]])) continue;
-        const int64_t distance = ChebyshevDistance(s, i, j);
-        const bool mayShoot = i == w.MoverX && j == w.MoverY && now.FiredLayer.Data()[pixels[s.p]] == 0;
-        if (distance >= s.most) continue;
-        if (distance < s.least && !mayShoot) {
-          pending += 2;
-          continue;
-        }
-        const int64_t steps = plan.reachSteps[s.p] - plan.reachSteps[from] + pending;
+        const Shooter s = plan.moverLooks[look];
+        const int64_t steps = plan.moverSteps[s.p] - plan.moverSteps[from];
         if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
-        pending = 0;
         from = s.p + 1;
         if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
+          // The shot may have changed allowances, codes and fired marks: the rest is
+          // planned afresh.
           afterShot();
           PlanPass(now, side, pass, targets, pixels, plan);
           plans.made[pass - 1] = true;
-          b = static_cast<size_t>(std::upper_bound(plan.band.begin(), plan.band.end(), s.p,
-                                                   [](uint32_t p, const Shooter& o) { return p < o.p; }) -
-                                  plan.band.begin()) -
-              1;
+          look = static_cast<size_t>(std::upper_bound(plan.moverLooks.begin(), plan.moverLooks.end(), s.p,
+                                                      [](uint32_t p, const Shooter& o) { return p < o.p; }) -
+                                     plan.moverLooks.begin()) -
+                 1;
         }
       }
-      visitLast(plan.reachSteps[last] - plan.reachSteps[from] + pending);
+      visitLast(plan.moverSteps[last] - plan.moverSteps[from]);
       return;
     }
     // Any other target cell: no shot can be made, and only the shooters whose reach may or
