@@ -101,7 +101,16 @@ ReachSpan ReachSpanOf(int pass, int32_t r) {
   return {std::min(a, b), std::max(a, b), draws};
 }
 
-// The frame of the scan common to both forms: the passes over the target window, each
+// The results pages open on the first page of picks, at the first shot unless a row was
+// picked before.
+void EndScan(World& w) {
+  w.ResultsPickPage = 1;
+  w.ResultsPage = 0;
+  if (w.ShowPickedAttack == 0) w.ResultsPickRow = 0;
+  w.ShowPickedAttack = 1;
+}
+
+// The frame of the literal scan: the passes over the target window, each
 // occupied target cell handing its shooter pixels to `visitShooters`.
 template <class VisitShooters>
 void RunScan(World& w, Shooters side, VisitShooters&& visitShooters) {
@@ -115,12 +124,29 @@ void RunScan(World& w, Shooters side, VisitShooters&& visitShooters) {
         visitShooters(pass, i, j);
       }
   }
-  // The results pages open on the first page of picks, at the first shot unless a row
-  // was picked before.
-  w.ResultsPickPage = 1;
-  w.ResultsPage = 0;
-  if (w.ShowPickedAttack == 0) w.ResultsPickRow = 0;
-  w.ShowPickedAttack = 1;
+  EndScan(w);
+}
+
+// The same passes over the cells of the target window that held a unit when the scan
+// began, in the same order: cells only empty during a scan. The working values are
+// cleared before each cell as above; after the last cell visited they stay cleared unless
+// it was the window's last cell in the last pass.
+template <class VisitShooters>
+void RunScanOver(World& w, Shooters side, const std::vector<std::pair<int, int>>& occupied,
+                 VisitShooters&& visitShooters) {
+  w.FireMode = side == Shooters::kComputer ? 1 : 2;
+  const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
+  bool keepLast = false;
+  for (int pass = 1; pass <= kOpportunityPasses; ++pass) {
+    for (const auto& [i, j] : occupied) {
+      if (std::as_const(w).UnitCodeLayer.at(i, j) == 0) continue;
+      w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
+      visitShooters(pass, i, j);
+      keepLast = pass == kOpportunityPasses && i == targets.x1 && j == targets.y1;
+    }
+  }
+  if (!targets.Empty() && !keepLast) w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
+  EndScan(w);
 }
 
 
@@ -295,6 +321,7 @@ struct OpportunityPlans {
   bool trusted = false;  // the values below are those every made plan was made from
   Shooters side = Shooters::kComputer;
   std::vector<int32_t> codes, moveLeft, fired, targetCodes;
+  std::vector<std::pair<int, int>> occupied;  // the target cells that held a unit
   std::array<PassPlan, kOpportunityPasses> passes;
   std::array<bool, kOpportunityPasses> made{};
   std::vector<uint32_t> hits;  // working space of a target cell's sweep
@@ -319,8 +346,12 @@ struct OpportunityPlans {
     for (size_t p = 0; p < pixels.size(); ++p)
       codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]], fired[p] = nowFired[pixels[p]];
     targetCodes.clear();
+    occupied.clear();
     for (int i = targets.x0; i <= targets.x1; ++i)
-      for (int j = targets.y0; j <= targets.y1; ++j) targetCodes.push_back(w.UnitCodeLayer.at(i, j));
+      for (int j = targets.y0; j <= targets.y1; ++j) {
+        targetCodes.push_back(w.UnitCodeLayer.at(i, j));
+        if (targetCodes.back() != 0) occupied.push_back({i, j});
+      }
     made.fill(false);
     trusted = true;
   }
@@ -359,11 +390,11 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     ListByScanning(w, win, scanOnly.pixels);
   }
   const std::vector<int32_t>& pixels = plans.pixels;
+  plans.Check(w, side, targets);
   if (pixels.empty()) {
-    RunScan(w, side, [](int, int, int) {});
+    RunScanOver(w, side, plans.occupied, [](int, int, int) {});
     return;
   }
-  plans.Check(w, side, targets);
   // Every listed pixel draws its reach; a pixel of the shooter band draws once more when
   // the target cell lies within that reach. Only the draws whose values matter are made:
   // those of a reach that may or may not cover the target, those of a shooter that may
@@ -377,7 +408,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     plans.made.fill(false);
     plans.trusted = false;
   };
-  RunScan(w, side, [&](int pass, int i, int j) {
+  RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j) {
     PassPlan& plan = plans.passes[pass - 1];
     if (!plans.made[pass - 1]) {
       PlanPass(now, side, pass, targets, pixels, plan);
