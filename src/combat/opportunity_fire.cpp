@@ -222,7 +222,28 @@ struct Shooter {
   uint32_t p;  // its place in the list
   int32_t k, l, moveLeft;
   int64_t least, most;  // the bounds of its reach
+  // For a reach set by its one draw, as reachAtBase + slope * (draw - base) with slope 1
+  // or -1 (slope 0 otherwise): the draw's bounds as given, and the reach at the lower one.
+  int drawLo = 0, drawHi = 0, slope = 0;
+  int64_t reachAtBase = 0;
 };
+
+// Finds whether a shooter's reach is its draw, or a number less its draw.
+void FindReachLine(int pass, Shooter& s) {
+  int draws = 0;
+  ReachBy(pass, s.moveLeft, [&](int lo, int hi) {
+    ++draws;
+    s.drawLo = lo, s.drawHi = hi;
+    return lo;
+  });
+  if (draws != 1) return;
+  const int base = std::min(s.drawLo, s.drawHi), top = std::max(s.drawLo, s.drawHi);
+  auto reachAt = [&](int v) { return int64_t{ReachBy(pass, s.moveLeft, [v](int, int) { return v; })}; };
+  s.reachAtBase = reachAt(base);
+  const int64_t slope = top > base ? reachAt(base + 1) - s.reachAtBase : 0;
+  if ((slope == 1 || slope == -1) && reachAt(top) == s.reachAtBase + slope * (int64_t{top} - base))
+    s.slope = static_cast<int>(slope);
+}
 
 int64_t ChebyshevDistance(const Shooter& s, int i, int j) {
   return std::max(std::abs(int64_t{s.k} - i), std::abs(int64_t{s.l} - j));
@@ -295,6 +316,7 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
           extra = 2;
         } else {
           plan.mixed.push_back(s);
+          FindReachLine(pass, plan.mixed.back());
           plan.mixedK.push_back(s.k), plan.mixedL.push_back(s.l);
           plan.mixedLeast.push_back(static_cast<int32_t>(s.least));
           plan.mixedMost.push_back(static_cast<int32_t>(s.most));
@@ -473,12 +495,20 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       const Shooter& s = plan.mixed[hits[h]];
       pending += 2 * int64_t{alwaysBefore[h] - alwaysCounted};
       alwaysCounted = alwaysBefore[h];
-      // The shooter's one reach draw, after the steps since the last draw made.
+      // The shooter's one reach draw, after the steps since the last draw made: the target
+      // is in reach when distance < reach, a bound on the draw.
       const uint64_t steps = static_cast<uint64_t>(plan.quickSteps[s.p] - plan.quickSteps[from] + pending);
-      const int32_t reach =
-          ReachBy(pass, s.moveLeft, [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
+      const int64_t distance = ChebyshevDistance(s, i, j);
+      const int64_t base = std::min(s.drawLo, s.drawHi);
+      bool inReach;
+      if (s.slope == 1)
+        inReach = w.rng.RollAtLeastAfter(steps, s.drawLo, s.drawHi, distance - s.reachAtBase + base + 1);
+      else if (s.slope == -1)
+        inReach = !w.rng.RollAtLeastAfter(steps, s.drawLo, s.drawHi, s.reachAtBase + base - distance);
+      else
+        inReach = distance < ReachBy(pass, s.moveLeft, [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
       from = s.p + 1;
-      pending = ChebyshevDistance(s, i, j) < reach ? 2 : 0;
+      pending = inReach ? 2 : 0;
     }
     pending += 2 * int64_t{always - alwaysCounted};
     visitLast(plan.quickSteps[last] - plan.quickSteps[from] + pending);

@@ -77,6 +77,34 @@ int Rng::RollRangeAfter(uint64_t n, int lo, int hi) {
   return Roll(s1, state_, lo, hi);
 }
 
+bool Rng::RollAtLeastAfter(uint64_t n, int lo, int hi, int64_t t) {
+  int32_t s1, s2;
+  if (n >= kNear) {
+    Skip(n);
+    s1 = Step();
+    s2 = Step();
+  } else {
+    const uint32_t s = static_cast<uint32_t>(state_);
+    s1 = static_cast<int32_t>(MulMod(s, kNearPowers[n + 1]));
+    s2 = state_ = static_cast<int32_t>(MulMod(s, kNearPowers[n + 2]));
+  }
+  // The draw is base + floor(p), p the double product u * span. With A the part of u
+  // taken from the first state, p * 2^29 lies in [A * span, (A + 4) * span) before its one
+  // rounding, which moves it by far less than 2^-29 while span < 2^20. So p >= k, and
+  // with it the draw >= t, is known from A alone unless A * span falls within 4 * span
+  // below k * 2^29; there the draw itself decides.
+  const int64_t base = hi > lo ? lo : hi;
+  const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
+  const int64_t k = t - base;
+  if (k <= 0) return true;
+  if (span < (int64_t{1} << 20) && k <= span) {
+    const int64_t a = static_cast<int64_t>(s1 & 0x1FFFFFFC) * span, kk = k << 29;
+    if (a >= kk) return true;
+    if (a + 4 * span < kk) return false;
+  }
+  return Roll(s1, s2, lo, hi) >= t;
+}
+
 void Rng::Skip(uint64_t n) {
   uint32_t s = static_cast<uint32_t>(state_);
   for (int digit = 0; n != 0; ++digit, n >>= 8)

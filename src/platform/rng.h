@@ -25,6 +25,9 @@ class Rng {
   void Skip(uint64_t n);
   // Skip(n), then RollRange(lo, hi), in fewer products when n is small.
   int RollRangeAfter(uint64_t n, int lo, int hi);
+  // Skip(n), then whether RollRange(lo, hi) gives at least t; mostly decided from the
+  // draw's first state in integers, always exactly as the draw itself.
+  bool RollAtLeastAfter(uint64_t n, int lo, int hi, int64_t t);
 
  private:
   int32_t state_ = kStart;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <random>
+
 #include "platform/rng.h"
 
 namespace pf {
@@ -76,6 +81,44 @@ TEST(Rng, DrawAfterASkipEqualsSkipThenDraw) {
       EXPECT_EQ(a.State(), b.State()) << "n=" << c.n << " start=" << start;
     }
   }
+}
+
+// Whether a draw reaches a bound, decided mostly from the draw's first state, must agree
+// with the draw itself: on random states, and on states made so that the first state puts
+// the draw's product right at the bound, where only the second state decides.
+TEST(Rng, DrawReachingABoundAgreesWithTheDraw) {
+  struct Bounds { int lo, hi; };
+  const Bounds bounds[] = {{51, 91}, {91, 140}, {1, 40}, {60, 11}, {5, 5}, {1, 6}, {0, 1048575}, {-3, 2000000000}};
+  constexpr uint64_t kPeriod = Rng::kModulus - 1;
+  std::mt19937 g(7);
+  int nearTheBound = 0;
+  for (const Bounds& b : bounds) {
+    const int64_t base = std::min(b.lo, b.hi), span = std::abs(int64_t{b.hi} - b.lo) + 1;
+    for (int trial = 0; trial < 4000; ++trial) {
+      const uint64_t n = std::array<uint64_t, 5>{0, 1, 97, 1023, 5000}[trial % 5];
+      const int64_t t = base + static_cast<int64_t>(g() % static_cast<uint32_t>(std::min<int64_t>(span + 2, 1 << 30))) - 1;
+      int32_t start = static_cast<int32_t>(g() % (Rng::kModulus - 1)) + 1;
+      if (trial % 2 && span < (1 << 20)) {
+        // A first state whose 29 bits put the product within a few steps of the bound.
+        const int64_t k = std::max<int64_t>(1, t - base);
+        const int64_t a = (((k << 29) / span) & ~int64_t{3}) + 4 * (static_cast<int64_t>(g() % 5) - 2);
+        const int64_t s1 = (std::clamp<int64_t>(a, 0, 0x1FFFFFFC) & 0x1FFFFFFC) | (static_cast<int64_t>(g() % 3) << 29) | static_cast<int64_t>(g() % 4);
+        Rng back;
+        back.SetState(static_cast<int32_t>(s1));
+        back.Skip(kPeriod - (n + 1));  // back to the state n + 1 steps before it
+        start = back.State();
+        ++nearTheBound;
+      }
+      Rng fast, slow;
+      fast.SetState(start);
+      slow.SetState(start);
+      const bool reaches = fast.RollAtLeastAfter(n, b.lo, b.hi, t);
+      slow.Skip(n);
+      ASSERT_EQ(reaches, slow.RollRange(b.lo, b.hi) >= t) << b.lo << ".." << b.hi << " t=" << t << " start=" << start;
+      ASSERT_EQ(fast.State(), slow.State());
+    }
+  }
+  EXPECT_GT(nearTheBound, 10000);
 }
 
 // Counts too long to step one by one: the plain modular power, and the generator's period
