@@ -149,7 +149,6 @@ void RunScanOver(World& w, Shooters side, const std::vector<std::pair<int, int>>
   EndScan(w);
 }
 
-
 // The reach draws a pixel makes in a pass: ReachBy draws at most once.
 int ReachDraws(int pass, int32_t r) {
   return (pass == 5 && r > 300) || (r > kHighestQuietAllowance && (pass >= 6 || r < 141));
@@ -173,7 +172,8 @@ void ListByScanning(const World& w, const Window& win, std::vector<int32_t>& pix
     int y = win.y0;
     for (; y + kBlock <= win.y1 + 1; y += kBlock) {
       int32_t any = 0;
-      for (int b = 0; b < kBlock; ++b) any |= codes[y + b] | static_cast<int32_t>(moveLeft[y + b] > kHighestQuietAllowance);
+      for (int b = 0; b < kBlock; ++b)
+        any |= codes[y + b] | static_cast<int32_t>(moveLeft[y + b] > kHighestQuietAllowance);
       if (any == 0) continue;
       for (int b = 0; b < kBlock; ++b)
         if (Matters(codes[y + b], moveLeft[y + b])) pixels.push_back(x * kLayerHeight + y + b);
@@ -334,7 +334,8 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
 
 // The listed pixels of a scan and its passes' plans, with the values they were made from.
 // Plans depend only on the codes, allowances and fired marks of the listed pixels, the
-// codes of the target window and the mover's cell, so they hold for any scan around the same cell that finds the same values.
+// codes of the target window and the mover's cell, so they hold for any scan around the
+// same cell that finds the same values.
 struct OpportunityPlans {
   bool listed = false;
   int32_t moverX = 0, moverY = 0;
@@ -359,7 +360,8 @@ struct OpportunityPlans {
       same = codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]] && fired[p] == nowFired[pixels[p]];
     size_t t = 0;
     for (int i = targets.x0; same && i <= targets.x1; ++i)
-      for (int j = targets.y0; same && j <= targets.y1; ++j) same = t < targetCodes.size() && targetCodes[t++] == w.UnitCodeLayer.at(i, j);
+      for (int j = targets.y0; same && j <= targets.y1; ++j)
+        same = t < targetCodes.size() && targetCodes[t++] == w.UnitCodeLayer.at(i, j);
     if (same) return;
     side = scanSide;
     codes.resize(pixels.size());
@@ -506,7 +508,8 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       else if (s.slope == -1)
         inReach = !w.rng.RollAtLeastAfter(steps, s.drawLo, s.drawHi, s.reachAtBase + base - distance);
       else
-        inReach = distance < ReachBy(pass, s.moveLeft, [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
+        inReach = distance < ReachBy(pass, s.moveLeft,
+                                     [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
       from = s.p + 1;
       pending = inReach ? 2 : 0;
     }

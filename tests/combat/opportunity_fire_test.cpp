@@ -363,7 +363,8 @@ TEST(OpportunityFireScan, CrowdedTurnScansLeaveExactlyWhatTheLiteralScanLeaves) 
       OpportunityFireScanReference(*literal, literalFrames, Shooters::kFriendly);
       OpportunityFireScan(*plain, plainFrames, Shooters::kFriendly);
       OpportunityFireScan(*indexed, indexedFrames, Shooters::kFriendly);
-      for (const auto& [fast, frames] : {std::pair{plain.get(), &plainFrames}, std::pair{indexed.get(), &indexedFrames}}) {
+      for (const auto& [fast, frames] :
+           {std::pair{plain.get(), &plainFrames}, std::pair{indexed.get(), &indexedFrames}}) {
         ASSERT_EQ(fast->rng.State(), literal->rng.State()) << label;
         ASSERT_EQ(fast->AttackLogRow, literal->AttackLogRow) << label;
         ASSERT_TRUE(fast->AttackLog == literal->AttackLog) << label;

@@ -96,13 +96,15 @@ TEST(Rng, DrawReachingABoundAgreesWithTheDraw) {
     const int64_t base = std::min(b.lo, b.hi), span = std::abs(int64_t{b.hi} - b.lo) + 1;
     for (int trial = 0; trial < 4000; ++trial) {
       const uint64_t n = std::array<uint64_t, 5>{0, 1, 97, 1023, 5000}[trial % 5];
-      const int64_t t = base + static_cast<int64_t>(g() % static_cast<uint32_t>(std::min<int64_t>(span + 2, 1 << 30))) - 1;
+      const uint32_t range = static_cast<uint32_t>(std::min<int64_t>(span + 2, 1 << 30));
+      const int64_t t = base + static_cast<int64_t>(g() % range) - 1;
       int32_t start = static_cast<int32_t>(g() % (Rng::kModulus - 1)) + 1;
       if (trial % 2 && span < (1 << 20)) {
         // A first state whose 29 bits put the product within a few steps of the bound.
         const int64_t k = std::max<int64_t>(1, t - base);
         const int64_t a = (((k << 29) / span) & ~int64_t{3}) + 4 * (static_cast<int64_t>(g() % 5) - 2);
-        const int64_t s1 = (std::clamp<int64_t>(a, 0, 0x1FFFFFFC) & 0x1FFFFFFC) | (static_cast<int64_t>(g() % 3) << 29) | static_cast<int64_t>(g() % 4);
+        const int64_t s1 = (std::clamp<int64_t>(a, 0, 0x1FFFFFFC) & 0x1FFFFFFC) |
+                           (static_cast<int64_t>(g() % 3) << 29) | static_cast<int64_t>(g() % 4);
         Rng back;
         back.SetState(static_cast<int32_t>(s1));
         back.Skip(kPeriod - (n + 1));  // back to the state n + 1 steps before it
