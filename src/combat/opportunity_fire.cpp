@@ -138,10 +138,11 @@ void RunScanOver(World& w, Shooters side, const std::vector<std::pair<int, int>>
   const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
   bool keepLast = false;
   for (int pass = 1; pass <= kOpportunityPasses; ++pass) {
-    for (const auto& [i, j] : occupied) {
+    for (size_t cell = 0; cell < occupied.size(); ++cell) {
+      const auto [i, j] = occupied[cell];
       if (std::as_const(w).UnitCodeLayer.at(i, j) == 0) continue;
       w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
-      visitShooters(pass, i, j);
+      visitShooters(pass, i, j, cell);
       keepLast = pass == kOpportunityPasses && i == targets.x1 && j == targets.y1;
     }
   }
@@ -228,6 +229,21 @@ struct Shooter {
   int64_t reachAtBase = 0;
 };
 
+// A reach draw a quick target cell makes: the target is in reach when distance < reach,
+// a bound on the draw (below it with slope -1).
+struct CellDraw {
+  int64_t gap;  // steps before it, after the previous one (and its extra draw, if in reach)
+  int slope, lo, hi;
+  int64_t bound;
+  int32_t moveLeft;  // for a reach that is not a line of its draw: drawn as it is
+  int64_t distance;
+};
+struct CellDraws {
+  bool ready = false;
+  std::vector<CellDraw> draws;
+  int64_t tail = 0;  // steps after the last draw to the last pixel
+};
+
 // Finds whether a shooter's reach is its draw, or a number less its draw.
 void FindReachLine(int pass, Shooter& s) {
   int draws = 0;
@@ -265,6 +281,8 @@ struct PassPlan {
   // The mixed shooters' places and reach bounds again, column by column, for the sweep of
   // each target cell.
   std::vector<int32_t> mixedK, mixedL, mixedLeast, mixedMost;
+  // What each occupied target cell draws, worked out at its first look under this plan.
+  std::vector<CellDraws> cells;
 };
 
 void PlanPass(const World& w, Shooters side, int pass, const Window& targets, const std::vector<int32_t>& pixels,
@@ -287,6 +305,7 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
   plan.moverLooks.clear();
   plan.mixed.clear();
   plan.mixedK.clear(), plan.mixedL.clear(), plan.mixedLeast.clear(), plan.mixedMost.clear();
+  plan.cells.clear();
   plan.quickSteps[0] = plan.moverSteps[0] = 0;
   const int32_t* codes = w.UnitCodeLayer.Data();
   const int32_t* fired = w.FiredLayer.Data();
@@ -416,7 +435,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   const std::vector<int32_t>& pixels = plans.pixels;
   plans.Check(w, side, targets);
   if (pixels.empty()) {
-    RunScanOver(w, side, plans.occupied, [](int, int, int) {});
+    RunScanOver(w, side, plans.occupied, [](int, int, int, size_t) {});
     return;
   }
   // Every listed pixel draws its reach; a pixel of the shooter band draws once more when
@@ -432,7 +451,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     plans.made.fill(false);
     plans.trusted = false;
   };
-  RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j) {
+  RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j, size_t cell) {
     PassPlan& plan = plans.passes[pass - 1];
     if (!plans.made[pass - 1]) {
       PlanPass(now, side, pass, targets, pixels, plan);
@@ -472,49 +491,58 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     }
     // Any other target cell: no shot can be made, and only the shooters whose reach may or
     // may not cover some target cell of the pass are looked at.
-    // First the sweep, without branches: which shooters draw for this cell, and how many
-    // shooters always in reach of it come before each of them.
-    const size_t mixed = plan.mixed.size();
-    plans.hits.resize(mixed + 1);
-    plans.alwaysBefore.resize(mixed + 1);
-    uint32_t* hits = plans.hits.data();
-    int32_t* alwaysBefore = plans.alwaysBefore.data();
-    size_t found = 0;
-    int32_t always = 0;
-    for (size_t m = 0; m < mixed; ++m) {
-      const int32_t distance = std::max(std::abs(plan.mixedK[m] - i), std::abs(plan.mixedL[m] - j));
-      const bool inside = distance < plan.mixedLeast[m];
-      hits[found] = static_cast<uint32_t>(m);
-      alwaysBefore[found] = always;
-      found += !inside & (distance < plan.mixedMost[m]);
-      always += inside;
+    if (plan.cells.size() < plans.occupied.size()) plan.cells.resize(plans.occupied.size());
+    CellDraws& cellDraws = plan.cells[cell];
+    if (!cellDraws.ready) {
+      // First the sweep, without branches: which shooters draw for this cell, and how many
+      // shooters always in reach of it come before each of them.
+      const size_t mixed = plan.mixed.size();
+      plans.hits.resize(mixed + 1);
+      plans.alwaysBefore.resize(mixed + 1);
+      uint32_t* hits = plans.hits.data();
+      int32_t* alwaysBefore = plans.alwaysBefore.data();
+      size_t found = 0;
+      int32_t always = 0;
+      for (size_t m = 0; m < mixed; ++m) {
+        const int32_t distance = std::max(std::abs(plan.mixedK[m] - i), std::abs(plan.mixedL[m] - j));
+        const bool inside = distance < plan.mixedLeast[m];
+        hits[found] = static_cast<uint32_t>(m);
+        alwaysBefore[found] = always;
+        found += !inside & (distance < plan.mixedMost[m]);
+        always += inside;
+      }
+      // Then the draws of those shooters, in order, with the steps between them.
+      size_t from = 0;
+      int32_t alwaysCounted = 0;
+      cellDraws.draws.clear();
+      for (size_t h = 0; h < found; ++h) {
+        const Shooter& s = plan.mixed[hits[h]];
+        const int64_t gap =
+            plan.quickSteps[s.p] - plan.quickSteps[from] + 2 * int64_t{alwaysBefore[h] - alwaysCounted};
+        alwaysCounted = alwaysBefore[h];
+        from = s.p + 1;
+        const int64_t distance = ChebyshevDistance(s, i, j);
+        const int64_t base = std::min(s.drawLo, s.drawHi);
+        const int64_t bound = s.slope == 1 ? distance - s.reachAtBase + base + 1 : s.reachAtBase + base - distance;
+        cellDraws.draws.push_back({gap, s.slope, s.drawLo, s.drawHi, bound, s.moveLeft, distance});
+      }
+      cellDraws.tail = plan.quickSteps[last] - plan.quickSteps[from] + 2 * int64_t{always - alwaysCounted};
+      cellDraws.ready = true;
     }
-    // Then the draws of those shooters, in order.
-    size_t from = 0;
     int64_t pending = 0;
-    int32_t alwaysCounted = 0;
-    for (size_t h = 0; h < found; ++h) {
-      const Shooter& s = plan.mixed[hits[h]];
-      pending += 2 * int64_t{alwaysBefore[h] - alwaysCounted};
-      alwaysCounted = alwaysBefore[h];
-      // The shooter's one reach draw, after the steps since the last draw made: the target
-      // is in reach when distance < reach, a bound on the draw.
-      const uint64_t steps = static_cast<uint64_t>(plan.quickSteps[s.p] - plan.quickSteps[from] + pending);
-      const int64_t distance = ChebyshevDistance(s, i, j);
-      const int64_t base = std::min(s.drawLo, s.drawHi);
+    for (const CellDraw& d : cellDraws.draws) {
+      const uint64_t steps = static_cast<uint64_t>(d.gap + pending);
       bool inReach;
-      if (s.slope == 1)
-        inReach = w.rng.RollAtLeastAfter(steps, s.drawLo, s.drawHi, distance - s.reachAtBase + base + 1);
-      else if (s.slope == -1)
-        inReach = !w.rng.RollAtLeastAfter(steps, s.drawLo, s.drawHi, s.reachAtBase + base - distance);
+      if (d.slope == 1)
+        inReach = w.rng.RollAtLeastAfter(steps, d.lo, d.hi, d.bound);
+      else if (d.slope == -1)
+        inReach = !w.rng.RollAtLeastAfter(steps, d.lo, d.hi, d.bound);
       else
-        inReach = distance < ReachBy(pass, s.moveLeft,
-                                     [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
-      from = s.p + 1;
+        inReach = d.distance < ReachBy(pass, d.moveLeft,
+                                       [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
       pending = inReach ? 2 : 0;
     }
-    pending += 2 * int64_t{always - alwaysCounted};
-    visitLast(plan.quickSteps[last] - plan.quickSteps[from] + pending);
+    visitLast(cellDraws.tail + pending);
   });
 }
 
