@@ -9,6 +9,8 @@
 
 namespace pf {
 
+struct OpportunityIndex;
+
 // What a frame of the rules draws over the board: pictures of the catalogue, counters,
 // texts and lines. The rules say what goes where; the window draws it.
 class Sketch {
@@ -67,6 +69,10 @@ class Frames {
   // Where the HQs stand while no cell can become one (the computer's turn); null: search.
   void UseHqAnchors(const HqAnchors* anchors) { hqAnchors_ = anchors; }
   const HqAnchors* HqAnchorsInUse() const { return hqAnchors_; }
+  // Where the opportunity scans find their shooters while units appear only where a move
+  // ends (the computer's turn); null: each scan searches its window.
+  void UseOpportunityIndex(OpportunityIndex* index) { opportunityIndex_ = index; }
+  OpportunityIndex* OpportunityIndexInUse() const { return opportunityIndex_; }
   // Fast watching, the player's choice (key W): the computer's turns and the dice of the
   // player's own shots show only every eighth frame. Frames that are not shown still get
   // their board upkeep, so the battle plays out exactly as when every frame is shown.
@@ -84,6 +90,7 @@ class Frames {
   bool wheelHeld_ = false;
   bool watchFast_ = false;
   const HqAnchors* hqAnchors_ = nullptr;
+  OpportunityIndex* opportunityIndex_ = nullptr;
 };
 
 // The mark of fast watching: a small double arrow in the gap of the control bar between

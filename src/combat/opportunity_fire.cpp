@@ -1,6 +1,7 @@
 #include "combat/opportunity_fire.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -100,7 +101,16 @@ ReachSpan ReachSpanOf(int pass, int32_t r) {
   return {std::min(a, b), std::max(a, b), draws};
 }
 
-// The frame of the scan common to both forms: the passes over the target window, each
+// The results pages open on the first page of picks, at the first shot unless a row was
+// picked before.
+void EndScan(World& w) {
+  w.ResultsPickPage = 1;
+  w.ResultsPage = 0;
+  if (w.ShowPickedAttack == 0) w.ResultsPickRow = 0;
+  w.ShowPickedAttack = 1;
+}
+
+// The frame of the literal scan: the passes over the target window, each
 // occupied target cell handing its shooter pixels to `visitShooters`.
 template <class VisitShooters>
 void RunScan(World& w, Shooters side, VisitShooters&& visitShooters) {
@@ -114,15 +124,281 @@ void RunScan(World& w, Shooters side, VisitShooters&& visitShooters) {
         visitShooters(pass, i, j);
       }
   }
-  // The results pages open on the first page of picks, at the first shot unless a row
-  // was picked before.
-  w.ResultsPickPage = 1;
-  w.ResultsPage = 0;
-  if (w.ShowPickedAttack == 0) w.ResultsPickRow = 0;
-  w.ShowPickedAttack = 1;
+  EndScan(w);
+}
+
+// The same passes over the cells of the target window that held a unit when the scan
+// began, in the same order: cells only empty during a scan. The working values are
+// cleared before each cell as above; after the last cell visited they stay cleared unless
+// it was the window's last cell in the last pass.
+template <class VisitShooters>
+void RunScanOver(World& w, Shooters side, const std::vector<std::pair<int, int>>& occupied,
+                 VisitShooters&& visitShooters) {
+  w.FireMode = side == Shooters::kComputer ? 1 : 2;
+  const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
+  bool keepLast = false;
+  for (int pass = 1; pass <= kOpportunityPasses; ++pass) {
+    for (size_t cell = 0; cell < occupied.size(); ++cell) {
+      const auto [i, j] = occupied[cell];
+      if (std::as_const(w).UnitCodeLayer.at(i, j) == 0) continue;
+      w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
+      visitShooters(pass, i, j, cell);
+      keepLast = pass == kOpportunityPasses && i == targets.x1 && j == targets.y1;
+    }
+  }
+  if (!targets.Empty() && !keepLast) w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
+  EndScan(w);
+}
+
+// The reach draws a pixel makes in a pass: ReachBy draws at most once.
+int ReachDraws(int pass, int32_t r) {
+  return (pass == 5 && r > 300) || (r > kHighestQuietAllowance && (pass >= 6 || r < 141));
+}
+
+// A shooter pixel can draw only with a unit code of a shooter band or an allowance above
+// 50. Every other pixel of the window only takes the working values, and the last one
+// leaves them behind, so it is listed too. The pixels are listed once for the whole scan,
+// in scan order (x * kLayerHeight + y): during a scan codes only disappear (a removed
+// mover) and an allowance changes only under a unit (the board's upkeep at the
+// selection), so the list stays a superset of the pixels that matter, and visiting a
+// pixel that no longer matters does exactly what the literal scan does there.
+bool Matters(int32_t code, int32_t moveLeft) { return code != 0 || moveLeft > kHighestQuietAllowance; }
+
+void ListByScanning(const World& w, const Window& win, std::vector<int32_t>& pixels) {
+  if (win.Empty()) return;
+  constexpr int kBlock = 16;
+  for (int x = win.x0; x <= win.x1; ++x) {
+    const int32_t* codes = w.UnitCodeLayer.Column(x);
+    const int32_t* moveLeft = w.MoveLeftLayer.Column(x);
+    int y = win.y0;
+    for (; y + kBlock <= win.y1 + 1; y += kBlock) {
+      int32_t any = 0;
+      for (int b = 0; b < kBlock; ++b)
+        any |= codes[y + b] | static_cast<int32_t>(moveLeft[y + b] > kHighestQuietAllowance);
+      if (any == 0) continue;
+      for (int b = 0; b < kBlock; ++b)
+        if (Matters(codes[y + b], moveLeft[y + b])) pixels.push_back(x * kLayerHeight + y + b);
+    }
+    for (; y <= win.y1; ++y)
+      if (Matters(codes[y], moveLeft[y])) pixels.push_back(x * kLayerHeight + y);
+  }
+  const int32_t last = win.x1 * kLayerHeight + win.y1;
+  if (pixels.empty() || pixels.back() != last) pixels.push_back(last);
+}
+
+void UpdateIndex(OpportunityIndex& index, const World& w) {
+  if (!index.filled) {
+    index.filled = true;
+    index.rows.assign(kLayerWidth, {});
+    for (int x = 0; x < kLayerWidth; ++x) {
+      const int32_t* codes = w.UnitCodeLayer.Column(x);
+      const int32_t* moveLeft = w.MoveLeftLayer.Column(x);
+      for (int y = 0; y < kLayerHeight; ++y)
+        if (Matters(codes[y], moveLeft[y])) index.rows[x].push_back(static_cast<int16_t>(y));
+    }
+  }
+  if (Layer::Inside(w.MoverX, w.MoverY)) {
+    std::vector<int16_t>& rows = index.rows[w.MoverX];
+    const auto at = std::lower_bound(rows.begin(), rows.end(), w.MoverY);
+    if (at == rows.end() || *at != w.MoverY) {
+      rows.insert(at, static_cast<int16_t>(w.MoverY));
+      ++index.cellsAdded;
+    }
+  }
+}
+
+void ListFromIndex(const OpportunityIndex& index, const Window& win, std::vector<int32_t>& pixels) {
+  if (win.Empty()) return;
+  for (int x = win.x0; x <= win.x1; ++x) {
+    const std::vector<int16_t>& rows = index.rows[x];
+    for (auto y = std::lower_bound(rows.begin(), rows.end(), win.y0); y != rows.end() && *y <= win.y1; ++y)
+      pixels.push_back(x * kLayerHeight + *y);
+  }
+  const int32_t last = win.x1 * kLayerHeight + win.y1;
+  if (pixels.empty() || pixels.back() != last) pixels.push_back(last);
+}
+
+// A listed pixel of the pass's shooter band.
+struct Shooter {
+  uint32_t p;  // its place in the list
+  int32_t k, l, moveLeft;
+  int64_t least, most;  // the bounds of its reach
+  // For a reach set by its one draw, as reachAtBase + slope * (draw - base) with slope 1
+  // or -1 (slope 0 otherwise): the draw's bounds as given, and the reach at the lower one.
+  int drawLo = 0, drawHi = 0, slope = 0;
+  int64_t reachAtBase = 0;
+};
+
+// A reach draw a quick target cell makes: the target is in reach when distance < reach,
+// a bound on the draw (below it with slope -1).
+struct CellDraw {
+  int64_t gap;  // steps before it, after the previous one (and its extra draw, if in reach)
+  int slope, lo, hi;
+  int64_t bound;
+  int32_t moveLeft;  // for a reach that is not a line of its draw: drawn as it is
+  int64_t distance;
+};
+struct CellDraws {
+  bool ready = false;
+  std::vector<CellDraw> draws;
+  int64_t tail = 0;  // steps after the last draw to the last pixel
+};
+
+// Finds whether a shooter's reach is its draw, or a number less its draw.
+void FindReachLine(int pass, Shooter& s) {
+  int draws = 0;
+  ReachBy(pass, s.moveLeft, [&](int lo, int hi) {
+    ++draws;
+    s.drawLo = lo, s.drawHi = hi;
+    return lo;
+  });
+  if (draws != 1) return;
+  const int base = std::min(s.drawLo, s.drawHi), top = std::max(s.drawLo, s.drawHi);
+  auto reachAt = [&](int v) { return int64_t{ReachBy(pass, s.moveLeft, [v](int, int) { return v; })}; };
+  s.reachAtBase = reachAt(base);
+  const int64_t slope = top > base ? reachAt(base + 1) - s.reachAtBase : 0;
+  if ((slope == 1 || slope == -1) && reachAt(top) == s.reachAtBase + slope * (int64_t{top} - base))
+    s.slope = static_cast<int>(slope);
+}
+
+int64_t ChebyshevDistance(const Shooter& s, int i, int j) {
+  return std::max(std::abs(int64_t{s.k} - i), std::abs(int64_t{s.l} - j));
+}
+
+// What a pass needs to know of the listed pixels. The target cells other than the mover's
+// ("quick" targets, where no shot can be made) are treated together: a shooter whose
+// reach can cover none of them is never looked at, and one whose reach covers all of them
+// whatever it draws has its extra draw counted in quickSteps.
+//
+// At the mover's cell every shooter of the band is looked at unless it surely misses it,
+// or surely reaches it and has fired already (it draws once more and cannot shoot).
+struct PassPlan {
+  int64_t reachSteps = 0;           // generator steps of the reach draws of all pixels but the last
+  std::vector<int64_t> quickSteps;  // steps of pixels [0, p) before a quick target cell's draws
+  std::vector<int64_t> moverSteps;  // the same before the mover's cell's draws
+  std::vector<Shooter> moverLooks;  // the shooters looked at for the mover's cell, in order
+  std::vector<Shooter> mixed;       // those in reach of some quick targets but not surely of all
+  // The mixed shooters' places and reach bounds again, column by column, for the sweep of
+  // each target cell.
+  std::vector<int32_t> mixedK, mixedL, mixedLeast, mixedMost;
+  // What each occupied target cell draws, worked out at its first look under this plan.
+  std::vector<CellDraws> cells;
+};
+
+void PlanPass(const World& w, Shooters side, int pass, const Window& targets, const std::vector<int32_t>& pixels,
+              PassPlan& plan) {
+  // Once the mover is gone (or was never of the target band), its cell is looked at no more.
+  const int mx = w.MoverX, my = w.MoverY;
+  const bool moverTargeted = Layer::Inside(mx, my) && InTargetBand(side, pass, w.UnitCodeLayer.at(mx, my));
+  // The box around the target cells of the band: distances to it bound the distances to
+  // every target cell the pass can look at (cells only empty during a scan).
+  int bx0 = kLayerWidth, bx1 = -1, by0 = kLayerHeight, by1 = -1;
+  for (int i = targets.x0; i <= targets.x1; ++i)
+    for (int j = targets.y0; j <= targets.y1; ++j)
+      if (InTargetBand(side, pass, w.UnitCodeLayer.at(i, j))) {
+        bx0 = std::min(bx0, i), bx1 = std::max(bx1, i);
+        by0 = std::min(by0, j), by1 = std::max(by1, j);
+      }
+  const size_t n = pixels.size();
+  plan.quickSteps.resize(n + 1);
+  plan.moverSteps.resize(n + 1);
+  plan.moverLooks.clear();
+  plan.mixed.clear();
+  plan.mixedK.clear(), plan.mixedL.clear(), plan.mixedLeast.clear(), plan.mixedMost.clear();
+  plan.cells.clear();
+  plan.quickSteps[0] = plan.moverSteps[0] = 0;
+  const int32_t* codes = w.UnitCodeLayer.Data();
+  const int32_t* fired = w.FiredLayer.Data();
+  const int32_t* moveLeft = w.MoveLeftLayer.Data();
+  auto gap = [](int64_t v, int lo, int hi) { return v < lo ? lo - v : v > hi ? v - hi : 0; };
+  for (size_t p = 0; p < n; ++p) {
+    const int32_t r = moveLeft[pixels[p]];
+    const int64_t steps = 2 * ReachDraws(pass, r);
+    int64_t extra = 0, moverExtra = 0;
+    if (p + 1 < n && InShooterBand(side, pass, codes[pixels[p]])) {
+      const ReachSpan span = ReachSpanOf(pass, r);
+      const Shooter s{static_cast<uint32_t>(p), pixels[p] / kLayerHeight, pixels[p] % kLayerHeight, r, span.least,
+                      span.most};
+      const int64_t toMover = ChebyshevDistance(s, mx, my);
+      if (!moverTargeted) {
+      } else if (toMover < s.least && fired[pixels[p]] != 0) {
+        moverExtra = 2;
+      } else if (toMover < s.most) {
+        plan.moverLooks.push_back(s);
+      }
+      if (bx1 >= 0) {
+        const int64_t nearest = std::max(gap(s.k, bx0, bx1), gap(s.l, by0, by1));
+        const int64_t farthest = std::max({std::abs(int64_t{s.k} - bx0), std::abs(int64_t{s.k} - bx1),
+                                           std::abs(int64_t{s.l} - by0), std::abs(int64_t{s.l} - by1)});
+        if (nearest >= s.most) {
+        } else if (farthest < s.least) {
+          extra = 2;
+        } else {
+          plan.mixed.push_back(s);
+          FindReachLine(pass, plan.mixed.back());
+          plan.mixedK.push_back(s.k), plan.mixedL.push_back(s.l);
+          plan.mixedLeast.push_back(static_cast<int32_t>(s.least));
+          plan.mixedMost.push_back(static_cast<int32_t>(s.most));
+        }
+      }
+    }
+    plan.quickSteps[p + 1] = plan.quickSteps[p] + steps + extra;
+    plan.moverSteps[p + 1] = plan.moverSteps[p] + steps + moverExtra;
+  }
+  plan.reachSteps = 0;
+  for (size_t p = 0; p + 1 < n; ++p) plan.reachSteps += 2 * ReachDraws(pass, moveLeft[pixels[p]]);
 }
 
 }  // namespace
+
+// The listed pixels of a scan and its passes' plans, with the values they were made from.
+// Plans depend only on the codes, allowances and fired marks of the listed pixels, the
+// codes of the target window and the mover's cell, so they hold for any scan around the
+// same cell that finds the same values.
+struct OpportunityPlans {
+  bool listed = false;
+  int32_t moverX = 0, moverY = 0;
+  int64_t cellsAdded = 0;
+  std::vector<int32_t> pixels;
+  bool trusted = false;  // the values below are those every made plan was made from
+  Shooters side = Shooters::kComputer;
+  std::vector<int32_t> codes, moveLeft, fired, targetCodes;
+  std::vector<std::pair<int, int>> occupied;  // the target cells that held a unit
+  std::array<PassPlan, kOpportunityPasses> passes;
+  std::array<bool, kOpportunityPasses> made{};
+  std::vector<uint32_t> hits;  // working space of a target cell's sweep
+  std::vector<int32_t> alwaysBefore;
+
+  // Forgets the plans unless the board still holds the values they were made from.
+  void Check(const World& w, Shooters scanSide, const Window& targets) {
+    const int32_t* nowCodes = w.UnitCodeLayer.Data();
+    const int32_t* nowLeft = w.MoveLeftLayer.Data();
+    const int32_t* nowFired = w.FiredLayer.Data();
+    bool same = trusted && side == scanSide && codes.size() == pixels.size();
+    for (size_t p = 0; same && p < pixels.size(); ++p)
+      same = codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]] && fired[p] == nowFired[pixels[p]];
+    size_t t = 0;
+    for (int i = targets.x0; same && i <= targets.x1; ++i)
+      for (int j = targets.y0; same && j <= targets.y1; ++j)
+        same = t < targetCodes.size() && targetCodes[t++] == w.UnitCodeLayer.at(i, j);
+    if (same) return;
+    side = scanSide;
+    codes.resize(pixels.size());
+    moveLeft.resize(pixels.size());
+    fired.resize(pixels.size());
+    for (size_t p = 0; p < pixels.size(); ++p)
+      codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]], fired[p] = nowFired[pixels[p]];
+    targetCodes.clear();
+    occupied.clear();
+    for (int i = targets.x0; i <= targets.x1; ++i)
+      for (int j = targets.y0; j <= targets.y1; ++j) {
+        targetCodes.push_back(w.UnitCodeLayer.at(i, j));
+        if (targetCodes.back() != 0) occupied.push_back({i, j});
+      }
+    made.fill(false);
+    trusted = true;
+  }
+};
 
 int32_t OpportunityReach(int pass, int32_t r, Rng& rng) {
   return ReachBy(pass, r, [&](int lo, int hi) { return rng.RollRange(lo, hi); });
@@ -137,90 +413,136 @@ void OpportunityFireScanReference(World& w, Frames& frames, Shooters side) {
 }
 
 void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
-  // A shooter pixel matters only when it can draw: a unit code of a shooter band, or an
-  // allowance above 50. Every other pixel of the window only takes the working values,
-  // and the last one leaves them behind, so it is visited too. The pixels are listed once
-  // for the whole scan, in scan order: during a scan codes only disappear (a removed
-  // mover) and an allowance changes only under a unit (the board's upkeep at the
-  // selection), so the list stays a superset of the pixels that matter, and visiting a
-  // pixel that no longer matters does exactly what the literal scan does there.
   const Window win = WindowAround(w.MoverX, w.MoverY, kShooterHalfWidth);
-  std::vector<int32_t> pixels;  // x * kLayerHeight + y
-  if (!win.Empty()) {
-    constexpr int kBlock = 16;
-    for (int x = win.x0; x <= win.x1; ++x) {
-      const int32_t* codes = w.UnitCodeLayer.Column(x);
-      const int32_t* moveLeft = w.MoveLeftLayer.Column(x);
-      auto matters = [&](int y) { return codes[y] != 0 || moveLeft[y] > kHighestQuietAllowance; };
-      int y = win.y0;
-      for (; y + kBlock <= win.y1 + 1; y += kBlock) {
-        int32_t any = 0;
-        for (int b = 0; b < kBlock; ++b) any |= codes[y + b] | static_cast<int32_t>(moveLeft[y + b] > kHighestQuietAllowance);
-        if (any == 0) continue;
-        for (int b = 0; b < kBlock; ++b)
-          if (matters(y + b)) pixels.push_back(x * kLayerHeight + y + b);
-      }
-      for (; y <= win.y1; ++y)
-        if (matters(y)) pixels.push_back(x * kLayerHeight + y);
+  const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
+  OpportunityIndex* index = frames.OpportunityIndexInUse();
+  if (index && !index->plans) index->plans = std::make_shared<OpportunityPlans>();
+  OpportunityPlans scanOnly;
+  OpportunityPlans& plans = index ? *index->plans : scanOnly;
+  if (index) {
+    UpdateIndex(*index, w);
+    OpportunityPlans& kept = *index->plans;
+    if (!kept.listed || kept.moverX != w.MoverX || kept.moverY != w.MoverY || kept.cellsAdded != index->cellsAdded) {
+      kept.listed = true;
+      kept.moverX = w.MoverX, kept.moverY = w.MoverY, kept.cellsAdded = index->cellsAdded;
+      kept.pixels.clear();
+      ListFromIndex(*index, win, kept.pixels);
+      kept.trusted = false;
     }
-    const int32_t last = win.x1 * kLayerHeight + win.y1;
-    if (pixels.empty() || pixels.back() != last) pixels.push_back(last);
+  } else {
+    ListByScanning(w, win, scanOnly.pixels);
+  }
+  const std::vector<int32_t>& pixels = plans.pixels;
+  plans.Check(w, side, targets);
+  if (pixels.empty()) {
+    RunScanOver(w, side, plans.occupied, [](int, int, int, size_t) {});
+    return;
   }
   // Every listed pixel draws its reach; a pixel of the shooter band draws once more when
   // the target cell lies within that reach. Only the draws whose values matter are made:
   // those of a reach that may or may not cover the target, those of a shooter that may
   // shoot (the mover's cell), and those of the last pixel, whose values the scan leaves
   // behind. All others are counted and the generator skips over them.
-  if (pixels.empty()) {
-    RunScan(w, side, [](int, int, int) {});
-    return;
-  }
   const World& now = w;
-  const size_t lastPixel = pixels.size() - 1;
-  int passReady = 0;
-  std::vector<int64_t> drawsBefore(pixels.size() + 1);  // reach draws of pixels [0, p)
-  std::vector<ReachSpan> spans(pixels.size());
-  std::vector<uint32_t> band;                          // pixels of the pass's shooter band
-  auto countDraws = [&](int pass) {
-    for (size_t p = 0; p < pixels.size(); ++p) {
-      spans[p] = ReachSpanOf(pass, now.MoveLeftLayer.Data()[pixels[p]]);
-      drawsBefore[p + 1] = drawsBefore[p] + spans[p].draws;
-    }
+  const size_t last = pixels.size() - 1;
+  const int lastK = pixels[last] / kLayerHeight, lastL = pixels[last] % kLayerHeight;
+  // A shot may change allowances and codes: the plans made so far are no longer trusted.
+  auto afterShot = [&] {
+    plans.made.fill(false);
+    plans.trusted = false;
   };
-  RunScan(w, side, [&](int pass, int i, int j) {
-    if (passReady != pass) {
-      passReady = pass;
-      countDraws(pass);
-      band.clear();
-      for (size_t p = 0; p < pixels.size(); ++p)
-        if (InShooterBand(side, pass, now.UnitCodeLayer.Data()[pixels[p]])) band.push_back(static_cast<uint32_t>(p));
+  RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j, size_t cell) {
+    PassPlan& plan = plans.passes[pass - 1];
+    if (!plans.made[pass - 1]) {
+      PlanPass(now, side, pass, targets, pixels, plan);
+      plans.made[pass - 1] = true;
     }
-    size_t from = 0;    // the reach draws of pixels from here on are not accounted yet
-    int64_t extra = 0;  // draws of shooters known to have the target in reach
-    auto visit = [&](size_t p) {
-      const int64_t skip = drawsBefore[p] - drawsBefore[from] + extra;
-      if (skip > 0) w.rng.Skip(2 * static_cast<uint64_t>(skip));
-      extra = 0;
-      from = p + 1;
-      // A shot may change allowances under units: the draws are counted afresh.
-      if (VisitShooter(w, frames, side, pass, i, j, pixels[p] / kLayerHeight, pixels[p] % kLayerHeight))
-        countDraws(pass);
+    auto visitLast = [&](int64_t steps) {
+      if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+      if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) afterShot();
     };
-    for (const uint32_t p : band) {
-      if (p == lastPixel || !InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
-      const int k = pixels[p] / kLayerHeight, l = pixels[p] % kLayerHeight;
-      if (!InShooterBand(side, pass, now.UnitCodeLayer.at(k, l))) continue;
-      const ReachSpan& span = spans[p];
-      const int64_t distance = std::max(std::abs(int64_t{k} - i), std::abs(int64_t{l} - j));
-      const bool mayShoot = i == w.MoverX && j == w.MoverY && now.FiredLayer.at(k, l) == 0;
-      if (distance >= span.most) continue;
-      if (distance < span.least && !mayShoot) {
-        ++extra;
-        continue;
-      }
-      visit(p);
+    if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) {
+      visitLast(plan.reachSteps);
+      return;
     }
-    visit(lastPixel);
+    if (i == w.MoverX && j == w.MoverY) {
+      // The mover's cell, where shooters may shoot.
+      size_t from = 0;  // the steps of pixels from here on are not accounted yet
+      for (size_t look = 0; look < plan.moverLooks.size(); ++look) {
+        if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
+        const Shooter s = plan.moverLooks[look];
+        const int64_t steps = plan.moverSteps[s.p] - plan.moverSteps[from];
+        if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+        from = s.p + 1;
+        if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
+          // The shot may have changed allowances, codes and fired marks: the rest is
+          // planned afresh.
+          afterShot();
+          PlanPass(now, side, pass, targets, pixels, plan);
+          plans.made[pass - 1] = true;
+          look = static_cast<size_t>(std::upper_bound(plan.moverLooks.begin(), plan.moverLooks.end(), s.p,
+                                                      [](uint32_t p, const Shooter& o) { return p < o.p; }) -
+                                     plan.moverLooks.begin()) -
+                 1;
+        }
+      }
+      visitLast(plan.moverSteps[last] - plan.moverSteps[from]);
+      return;
+    }
+    // Any other target cell: no shot can be made, and only the shooters whose reach may or
+    // may not cover some target cell of the pass are looked at.
+    if (plan.cells.size() < plans.occupied.size()) plan.cells.resize(plans.occupied.size());
+    CellDraws& cellDraws = plan.cells[cell];
+    if (!cellDraws.ready) {
+      // First the sweep, without branches: which shooters draw for this cell, and how many
+      // shooters always in reach of it come before each of them.
+      const size_t mixed = plan.mixed.size();
+      plans.hits.resize(mixed + 1);
+      plans.alwaysBefore.resize(mixed + 1);
+      uint32_t* hits = plans.hits.data();
+      int32_t* alwaysBefore = plans.alwaysBefore.data();
+      size_t found = 0;
+      int32_t always = 0;
+      for (size_t m = 0; m < mixed; ++m) {
+        const int32_t distance = std::max(std::abs(plan.mixedK[m] - i), std::abs(plan.mixedL[m] - j));
+        const bool inside = distance < plan.mixedLeast[m];
+        hits[found] = static_cast<uint32_t>(m);
+        alwaysBefore[found] = always;
+        found += !inside & (distance < plan.mixedMost[m]);
+        always += inside;
+      }
+      // Then the draws of those shooters, in order, with the steps between them.
+      size_t from = 0;
+      int32_t alwaysCounted = 0;
+      cellDraws.draws.clear();
+      for (size_t h = 0; h < found; ++h) {
+        const Shooter& s = plan.mixed[hits[h]];
+        const int64_t gap =
+            plan.quickSteps[s.p] - plan.quickSteps[from] + 2 * int64_t{alwaysBefore[h] - alwaysCounted};
+        alwaysCounted = alwaysBefore[h];
+        from = s.p + 1;
+        const int64_t distance = ChebyshevDistance(s, i, j);
+        const int64_t base = std::min(s.drawLo, s.drawHi);
+        const int64_t bound = s.slope == 1 ? distance - s.reachAtBase + base + 1 : s.reachAtBase + base - distance;
+        cellDraws.draws.push_back({gap, s.slope, s.drawLo, s.drawHi, bound, s.moveLeft, distance});
+      }
+      cellDraws.tail = plan.quickSteps[last] - plan.quickSteps[from] + 2 * int64_t{always - alwaysCounted};
+      cellDraws.ready = true;
+    }
+    int64_t pending = 0;
+    for (const CellDraw& d : cellDraws.draws) {
+      const uint64_t steps = static_cast<uint64_t>(d.gap + pending);
+      bool inReach;
+      if (d.slope == 1)
+        inReach = w.rng.RollAtLeastAfter(steps, d.lo, d.hi, d.bound);
+      else if (d.slope == -1)
+        inReach = !w.rng.RollAtLeastAfter(steps, d.lo, d.hi, d.bound);
+      else
+        inReach = d.distance < ReachBy(pass, d.moveLeft,
+                                       [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
+      pending = inReach ? 2 : 0;
+    }
+    visitLast(cellDraws.tail + pending);
   });
 }
 

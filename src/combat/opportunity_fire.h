@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "combat/shots.h"
 
@@ -18,5 +20,22 @@ int32_t OpportunityReach(int pass, int32_t moveLeft, Rng& rng);
 // cell and pass. The fast scan (OpportunityFireScan) must leave exactly what this leaves
 // (world, log, generator); the tests and the benchmark hold the two side by side.
 void OpportunityFireScanReference(World& w, Frames& frames, Shooters side);
+
+// The cells a scan must look at, column by column, for the scans of one computer turn:
+// every cell with a unit code or an allowance above 50 when the first scan ran, and every
+// cell where a scanned move has ended since. While the computer plays, a unit can only
+// come to stand where one of its moves ends, and allowances change only under units, so
+// the index keeps every cell that matters; cells that no longer matter are looked at
+// exactly as the literal scan looks at them. Frames hand it to the scan
+// (UseOpportunityIndex); it fills itself at the first scan.
+struct OpportunityPlans;
+struct OpportunityIndex {
+  bool filled = false;
+  std::vector<std::vector<int16_t>> rows;  // for each column, the rows in order
+  int64_t cellsAdded = 0;
+  // What the last scan worked out, for the next scan at the same cell over the same board
+  // (a stalled unit is scanned where it stands for every destination it tries).
+  std::shared_ptr<OpportunityPlans> plans;
+};
 
 }  // namespace pf

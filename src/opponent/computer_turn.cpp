@@ -104,7 +104,7 @@ namespace {
 void PlayComputerTurn(World& w, Frames& shownFrames, TurnScans scans, phases::TurnCells* cells) {
   // The cell-by-cell reference also searches for the HQs frame by frame.
   auto frames = cells ? std::make_unique<TurnFrames>(w, shownFrames, FindHqAnchors(w.UnitCodeLayer, cells->unitCells))
-                      : std::make_unique<TurnFrames>(w, shownFrames, false);
+                      : std::make_unique<TurnFrames>(w, shownFrames);
   auto countForces = [&](std::span<const int32_t> unitCells) {
     if (cells) CountForces(w, unitCells);
     else CountForces(w);

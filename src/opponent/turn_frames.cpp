@@ -4,13 +4,14 @@
 
 namespace pf {
 
-TurnFrames::TurnFrames(World& w, Frames& shown, HqAnchors hqs) : TurnFrames(w, shown, false) {
+TurnFrames::TurnFrames(World& w, Frames& shown, HqAnchors hqs) : TurnFrames(w, shown) {
   hqs_ = std::move(hqs);
   shown_.UseHqAnchors(&hqs_);
   UseHqAnchors(&hqs_);
+  UseOpportunityIndex(&scanIndex_);
 }
 
-TurnFrames::TurnFrames(World& w, Frames& shown, bool lookUpHqs)
+TurnFrames::TurnFrames(World& w, Frames& shown)
     : world_(w),
       shown_(shown),
       wheelWasHeld_(shown.WheelHeld()),
@@ -20,11 +21,6 @@ TurnFrames::TurnFrames(World& w, Frames& shown, bool lookUpHqs)
   // The turn picks its frames itself: the shown frames must not thin its dice again.
   shown_.WatchFast(false);
   HoldWheel(true);
-  if (lookUpHqs) {
-    hqs_ = FindHqAnchors(w.UnitCodeLayer);
-    shown_.UseHqAnchors(&hqs_);
-    UseHqAnchors(&hqs_);
-  }
 }
 
 TurnFrames::~TurnFrames() {

@@ -3,6 +3,7 @@
 
 #include "board/frames.h"
 #include "board/selection.h"
+#include "combat/opportunity_fire.h"
 #include "world/world.h"
 
 namespace pf {
@@ -14,13 +15,14 @@ namespace pf {
 // - while F is held, or fast watching is on, only every eighth frame is shown (and paused
 //   after); the others get their board upkeep all the same, so the turn plays out exactly
 //   as without them.
-// With `lookUpHqs`, the board upkeep finds the HQs in a list made at the start of the turn
-// instead of searching a square of the board every frame: no cell can come to hold the
-// HQ code while the computer plays.
+// Given the HQs (the fast turn), the board upkeep finds them in that list, made at the
+// start of the turn, instead of searching a square of the board every frame: no cell can
+// come to hold the HQ code while the computer plays. The opportunity scans after its moves
+// then find their shooters in an index kept for the turn. Without (the cell-by-cell
+// reference), both search the board.
 class TurnFrames : public Frames {
  public:
-  TurnFrames(World& w, Frames& shown, bool lookUpHqs);
-  // With the HQs found by the caller.
+  TurnFrames(World& w, Frames& shown);
   TurnFrames(World& w, Frames& shown, HqAnchors hqs);
   ~TurnFrames() override;
   TurnFrames(const TurnFrames&) = delete;
@@ -47,6 +49,7 @@ class TurnFrames : public Frames {
   bool fast_;  // fast watching, taken over from the shown frames for the turn
   const HqAnchors* hqsBefore_;
   HqAnchors hqs_;
+  OpportunityIndex scanIndex_;
   int64_t frames_ = 0;    // frames ended so far, shown or passed over
   bool passOn_ = true;    // the decision for the frame being composed (and for Pause)
   bool composing_ = false;  // a frame started with kHidden has not ended yet

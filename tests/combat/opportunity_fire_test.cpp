@@ -4,6 +4,7 @@
 #include <string>
 
 #include "combat/opportunity_fire.h"
+#include "crowded_board.h"
 
 namespace pf {
 namespace {
@@ -278,6 +279,108 @@ TEST(OpportunityFireScan, FastScanLeavesExactlyWhatTheLiteralScanLeaves) {
   EXPECT_GE(boardsWithShots, 15);
   EXPECT_GE(moversRemoved, 3);
   EXPECT_GE(fullLogs, 1);
+}
+
+
+// A unit carried to another cell, as a move carries it.
+void CarryUnit(World& w, int x, int y, int nx, int ny) {
+  for (Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.ArmorLayer, &w.StatusLayer, &w.FiredLayer,
+                       &w.ShakenLayer, &w.MoveLeftLayer, &w.MoveFullLayer, &w.AntiArmorLayer}) {
+    layer->at(nx, ny) = layer->at(x, y);
+    layer->at(x, y) = 0;
+  }
+}
+
+// The scans of a computer's turn on crowded boards, one after each move end: the literal
+// scan, the fast scan searching its window, and the fast scan with the turn's index and
+// its kept plans (stalled units scanned again where they stand, units gone from cells the
+// index still lists, shots that change the board between scans) must leave the same.
+TEST(OpportunityFireScan, CrowdedTurnScansLeaveExactlyWhatTheLiteralScanLeaves) {
+  struct Case {
+    uint32_t seed;
+    int strays;
+    bool someFired;
+  };
+  const Case cases[] = {{1, 250, false}, {2, 400, true}, {3, 0, true}};
+  int shots = 0, removed = 0, quietStalls = 0;
+  for (const Case& c : cases) {
+    auto literal = std::make_unique<World>();
+    MakeCrowdedBoard(*literal, {.blocksPerSide = 2, .blockSide = 4, .spacing = 6, .strays = c.strays, .seed = c.seed});
+    // The computer's front rank, nearest the friendly blocks, and friendly units by the
+    // top-left corner of the board for a mover at the edge.
+    std::vector<std::pair<int, int>> front;
+    for (int x = 0; x < kLayerWidth && front.empty(); ++x)
+      for (int y = 0; y < kLayerHeight; ++y)
+        if (IsEnemyCode(literal->UnitCodeLayer.at(x, y))) front.push_back({x, y});
+    ASSERT_GE(front.size(), 3u);
+    const auto [fx, fy] = front[front.size() / 2];
+    const auto [gx, gy] = front[0];
+    literal->StrengthLayer.at(fx, fy) = 1000;  // a mover that outlasts its shots
+    for (int k = 0; k < 4; ++k) {
+      const int x = 5 + 9 * k, y = 3 + 7 * k;
+      literal->UnitCodeLayer.at(x, y) = 1 + k;
+      literal->StrengthLayer.at(x, y) = 3;
+      literal->MoveLeftLayer.at(x, y) = std::array{60, 100, 141, 301}[k];
+    }
+    if (c.someFired) {
+      int n = 0;
+      for (int x = 0; x < kLayerWidth; ++x)
+        for (int y = 0; y < kLayerHeight; ++y)
+          if (IsFriendlyCode(literal->UnitCodeLayer.at(x, y)) && n++ % 3 == 0) literal->FiredLayer.at(x, y) = 1;
+    }
+    literal->rng.SetState(static_cast<int32_t>(123457 * c.seed));
+    auto plain = std::make_unique<World>(*literal), indexed = std::make_unique<World>(*literal);
+    UnseenFrames literalFrames(*literal), plainFrames(*plain), indexedFrames(*indexed);
+    OpportunityIndex index;
+    indexedFrames.UseOpportunityIndex(&index);
+
+    // Move ends: (from, to); a move that stalls ends where it started. Before some, the
+    // fired marks of the friendly units are turned over, as no kept plan may assume.
+    struct End {
+      std::pair<int, int> from, to;
+      bool turnFired = false;
+    };
+    const std::pair<int, int> f0{fx, fy}, f1{fx - 3, fy}, f2{fx - 7, fy}, g0{gx, gy}, g1{gx - 2, gy + 1}, corner{0, 0};
+    const End ends[] = {
+        {f0, f1}, {f1, f1}, {f1, f1}, {f1, f1}, {f1, f1, true}, {f1, f1}, {g0, g1}, {g1, g1},
+        {f1, f2}, {f2, f2}, {f2, corner}, {corner, corner, true}, {corner, corner},
+    };
+    int step = 0;
+    for (const auto& [from, to, turnFired] : ends) {
+      const std::string label = "seed " + std::to_string(c.seed) + " move end " + std::to_string(step++);
+      if (literal->UnitCodeLayer.at(from.first, from.second) == 0) continue;  // shot away before
+      for (World* w : {literal.get(), plain.get(), indexed.get()}) {
+        if (from != to) CarryUnit(*w, from.first, from.second, to.first, to.second);
+        w->SelX = w->MoverX = to.first;
+        w->SelY = w->MoverY = to.second;
+        w->SelCode = w->MoverCode = w->UnitCodeLayer.at(to.first, to.second);
+        if (turnFired)
+          for (int x = 0; x < kLayerWidth; ++x)
+            for (int y = 0; y < kLayerHeight; ++y)
+              if (IsFriendlyCode(w->UnitCodeLayer.at(x, y))) w->FiredLayer.at(x, y) = !w->FiredLayer.at(x, y);
+      }
+      const int64_t shownBefore = literalFrames.Shown();
+      OpportunityFireScanReference(*literal, literalFrames, Shooters::kFriendly);
+      OpportunityFireScan(*plain, plainFrames, Shooters::kFriendly);
+      OpportunityFireScan(*indexed, indexedFrames, Shooters::kFriendly);
+      for (const auto& [fast, frames] :
+           {std::pair{plain.get(), &plainFrames}, std::pair{indexed.get(), &indexedFrames}}) {
+        ASSERT_EQ(fast->rng.State(), literal->rng.State()) << label;
+        ASSERT_EQ(fast->AttackLogRow, literal->AttackLogRow) << label;
+        ASSERT_TRUE(fast->AttackLog == literal->AttackLog) << label;
+        ASSERT_EQ(frames->Shown(), literalFrames.Shown()) << label;
+        ASSERT_EQ(StateHash(*fast), StateHash(*literal)) << label;
+      }
+      shots += literalFrames.Shown() > shownBefore;
+      quietStalls += from == to && literalFrames.Shown() == shownBefore;
+      removed += literal->UnitCodeLayer.at(to.first, to.second) == 0;
+    }
+  }
+  // The scans must have met shots, movers shot away, and stalled units scanned again
+  // without a shot (where kept plans serve), not only draws.
+  EXPECT_GE(shots, 3);
+  EXPECT_GE(removed, 1);
+  EXPECT_GE(quietStalls, 2);
 }
 
 }  // namespace

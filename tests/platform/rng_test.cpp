@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <random>
+
 #include "platform/rng.h"
 
 namespace pf {
@@ -33,16 +38,23 @@ TEST(Rng, ReversedBoundsDrawTheSameAsOrderedOnes) {
 }
 
 TEST(Rng, StepMatchesTheModularProduct) {
-  Rng rng;
-  uint64_t s = Rng::kStart;
-  for (int i = 0; i < 1000; ++i) {
-    s = s * Rng::kMultiplier % Rng::kModulus;
-    ASSERT_EQ(static_cast<uint64_t>(rng.Step()), s);
+  // From the start, and from the states at both ends of the range, where a product folded
+  // onto its low bits is closest to the modulus.
+  for (int32_t start : {Rng::kStart, 1, 2, Rng::kModulus - 1, Rng::kModulus - 2, 1073741824}) {
+    Rng rng;
+    rng.SetState(start);
+    uint64_t s = static_cast<uint64_t>(start);
+    for (int i = 0; i < 1000; ++i) {
+      s = s * Rng::kMultiplier % Rng::kModulus;
+      ASSERT_EQ(static_cast<uint64_t>(rng.Step()), s) << "start " << start << ", step " << i;
+    }
   }
 }
 
 TEST(Rng, SkipEqualsSingleSteps) {
-  for (uint64_t n : {0ull, 1ull, 2ull, 7ull, 64ull, 1000ull, 12345ull}) {
+  // Counts on both sides of every byte boundary of the skip's table.
+  for (uint64_t n : {0ull, 1ull, 2ull, 7ull, 64ull, 255ull, 256ull, 257ull, 1000ull, 12345ull, 65535ull, 65536ull,
+                     65793ull, 200003ull}) {
     Rng fast, slow;
     fast.RollRange(1, 6);
     slow.RollRange(1, 6);
@@ -50,6 +62,94 @@ TEST(Rng, SkipEqualsSingleSteps) {
     for (uint64_t i = 0; i < n; ++i) slow.Step();
     EXPECT_EQ(fast.State(), slow.State()) << "n=" << n;
   }
+}
+
+TEST(Rng, DrawAfterASkipEqualsSkipThenDraw) {
+  // Short skips take their states from a table of powers, long ones skip first.
+  struct Case { uint64_t n; int lo, hi; };
+  const Case cases[] = {{0, 1, 6}, {1, 60, 100}, {2, 100, 60}, {37, 1, 40}, {1021, 91, 140}, {1022, 1, 1},
+                        {1023, -5, 5}, {1024, 1, 6}, {1025, 11, 60}, {1026, 1, 2}, {70000, 1, 100},
+                        {(uint64_t{1} << 33) + 3, 1, 6}};
+  for (const Case& c : cases) {
+    for (int32_t start : {Rng::kStart, 1, Rng::kModulus - 1, 555555555}) {
+      Rng a, b;
+      a.SetState(start);
+      b.SetState(start);
+      const int fused = a.RollRangeAfter(c.n, c.lo, c.hi);
+      b.Skip(c.n);
+      EXPECT_EQ(fused, b.RollRange(c.lo, c.hi)) << "n=" << c.n << " start=" << start;
+      EXPECT_EQ(a.State(), b.State()) << "n=" << c.n << " start=" << start;
+    }
+  }
+}
+
+// Whether a draw reaches a bound, decided mostly from the draw's first state, must agree
+// with the draw itself: on random states, and on states made so that the first state puts
+// the draw's product right at the bound, where only the second state decides.
+TEST(Rng, DrawReachingABoundAgreesWithTheDraw) {
+  struct Bounds { int lo, hi; };
+  const Bounds bounds[] = {{51, 91}, {91, 140}, {1, 40}, {60, 11}, {5, 5}, {1, 6}, {0, 1048575}, {-3, 2000000000}};
+  constexpr uint64_t kPeriod = Rng::kModulus - 1;
+  std::mt19937 g(7);
+  int nearTheBound = 0;
+  for (const Bounds& b : bounds) {
+    const int64_t base = std::min(b.lo, b.hi), span = std::abs(int64_t{b.hi} - b.lo) + 1;
+    for (int trial = 0; trial < 4000; ++trial) {
+      const uint64_t n = std::array<uint64_t, 5>{0, 1, 97, 1023, 5000}[trial % 5];
+      const uint32_t range = static_cast<uint32_t>(std::min<int64_t>(span + 2, 1 << 30));
+      const int64_t t = base + static_cast<int64_t>(g() % range) - 1;
+      int32_t start = static_cast<int32_t>(g() % (Rng::kModulus - 1)) + 1;
+      if (trial % 2 && span < (1 << 20)) {
+        // A first state whose 29 bits put the product within a few steps of the bound.
+        const int64_t k = std::max<int64_t>(1, t - base);
+        const int64_t a = (((k << 29) / span) & ~int64_t{3}) + 4 * (static_cast<int64_t>(g() % 5) - 2);
+        const int64_t s1 = (std::clamp<int64_t>(a, 0, 0x1FFFFFFC) & 0x1FFFFFFC) |
+                           (static_cast<int64_t>(g() % 3) << 29) | static_cast<int64_t>(g() % 4);
+        Rng back;
+        back.SetState(static_cast<int32_t>(s1));
+        back.Skip(kPeriod - (n + 1));  // back to the state n + 1 steps before it
+        start = back.State();
+        ++nearTheBound;
+      }
+      Rng fast, slow;
+      fast.SetState(start);
+      slow.SetState(start);
+      const bool reaches = fast.RollAtLeastAfter(n, b.lo, b.hi, t);
+      slow.Skip(n);
+      ASSERT_EQ(reaches, slow.RollRange(b.lo, b.hi) >= t) << b.lo << ".." << b.hi << " t=" << t << " start=" << start;
+      ASSERT_EQ(fast.State(), slow.State());
+    }
+  }
+  EXPECT_GT(nearTheBound, 10000);
+}
+
+// Counts too long to step one by one: the plain modular power, and the generator's period
+// (2^31 - 2 steps bring every state back).
+TEST(Rng, LongSkipsEqualThePlainModularPower) {
+  auto plainPower = [](uint64_t n) {
+    uint64_t result = 1, base = Rng::kMultiplier;
+    for (; n != 0; n >>= 1) {
+      if (n & 1) result = result * base % Rng::kModulus;
+      base = base * base % Rng::kModulus;
+    }
+    return result;
+  };
+  constexpr uint64_t kPeriod = Rng::kModulus - 1;
+  const uint64_t counts[] = {16777216, 123456789, kPeriod - 1, kPeriod, kPeriod + 5, uint64_t{1} << 32,
+                            (uint64_t{1} << 32) + 977, 0xFEDCBA9876543210, ~uint64_t{0}};
+  for (uint64_t n : counts) {
+    for (int32_t start : {Rng::kStart, 1, Rng::kModulus - 1, 987654321}) {
+      Rng rng;
+      rng.SetState(start);
+      rng.Skip(n);
+      EXPECT_EQ(static_cast<uint64_t>(rng.State()), static_cast<uint64_t>(start) * plainPower(n) % Rng::kModulus)
+          << "n=" << n << " start=" << start;
+    }
+  }
+  Rng a, b;
+  a.Skip(kPeriod + 12345);
+  b.Skip(12345);
+  EXPECT_EQ(a.State(), b.State());
 }
 
 }  // namespace
