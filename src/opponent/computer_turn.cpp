@@ -63,7 +63,7 @@ void ForEachCell(std::span<const int32_t> cells, Visit&& visit) {
 
 // The turn after the end-turn button. With `cells` (the fast scans), every pass of the
 // turn looks only at the cells listed there.
-void PlayComputerTurn(World& w, Frames& shownFrames, TurnScans scans, phases::TurnCells* cells);
+void PlayComputerTurn(World& w, Frames& shownFrames, phases::TurnCells* cells);
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
     phases::FindTurnCells(w, cells);
     ForEachCell(cells.unitCells, [&](int x, int y) { RefreshMovement(w, x, y); });
     ForEachCell(cells.emptyFull, [&](int x, int y) { RefreshMovement(w, x, y); });
-    PlayComputerTurn(w, frames, scans, &cells);
+    PlayComputerTurn(w, frames, &cells);
   } else {
     // Only cells with a unit or a full allowance change; their columns alone are written.
     const World& board = w;
@@ -85,7 +85,7 @@ void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
       for (int y = 0; y < kLayerHeight; ++y) held[y] = codes[y] | full[y];
       ForEachSetRow(held, kLayerHeight, [&](int y) { RefreshMovement(w, x, y); });
     }
-    PlayComputerTurn(w, frames, scans, nullptr);
+    PlayComputerTurn(w, frames, nullptr);
   }
   frames.Keys().ClearKeys();
   w.SelTerrainKnown = 0;
@@ -93,15 +93,15 @@ void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
 }
 
 void ComputerTurn(World& w, Frames& frames, TurnScans scans) {
-  if (scans == TurnScans::kPlain) return PlayComputerTurn(w, frames, scans, nullptr);
+  if (scans == TurnScans::kPlain) return PlayComputerTurn(w, frames, nullptr);
   phases::TurnCells cells;
   phases::FindTurnCells(w, cells);
-  PlayComputerTurn(w, frames, scans, &cells);
+  PlayComputerTurn(w, frames, &cells);
 }
 
 namespace {
 
-void PlayComputerTurn(World& w, Frames& shownFrames, TurnScans scans, phases::TurnCells* cells) {
+void PlayComputerTurn(World& w, Frames& shownFrames, phases::TurnCells* cells) {
   // The cell-by-cell reference also searches for the HQs frame by frame.
   auto frames = cells ? std::make_unique<TurnFrames>(w, shownFrames, FindHqAnchors(w.UnitCodeLayer, cells->unitCells))
                       : std::make_unique<TurnFrames>(w, shownFrames);
@@ -129,15 +129,15 @@ void PlayComputerTurn(World& w, Frames& shownFrames, TurnScans scans, phases::Tu
   if (cells) {
     ForEachCell(cells->unitCells, [&](int x, int y) { ClearComputerFired(w, x, y); });
     phases::FastPlan(w, *frames, plan, *cells);
-    w.LastHitX = w.LastHitY = 0;
   } else {
     const World& board = w;
     for (int x = 0; x < kLayerWidth; ++x) {
       const int32_t* codes = board.UnitCodeLayer.Column(x);
       ForEachSetRow(codes, kLayerHeight, [&](int y) { ClearComputerFired(w, x, y); });
     }
-    ComputerPlan(w, *frames, plan, scans);
+    phases::PlainPlan(w, *frames, plan);
   }
+  w.LastHitX = w.LastHitY = 0;
 
   std::vector<int32_t> unitsNow;
   if (cells) {
