@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -241,6 +242,9 @@ struct CellDraw {
 struct CellDraws {
   bool ready = false;
   std::vector<CellDraw> draws;
+  // The same draws laid out for the generator, when every reach is a line of its draw.
+  bool chained = false;
+  DrawChain chain;
   int64_t tail = 0;  // steps after the last draw to the last pixel
 };
 
@@ -368,6 +372,7 @@ struct OpportunityPlans {
   std::array<bool, kOpportunityPasses> made{};
   std::vector<uint32_t> hits;  // working space of a target cell's sweep
   std::vector<int32_t> alwaysBefore;
+  std::vector<Rng::ChainDraw> chainDraws;
 
   // Forgets the plans unless the board still holds the values they were made from.
   void Check(const World& w, Shooters scanSide, const Window& targets) {
@@ -528,6 +533,21 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       }
       cellDraws.tail = plan.quickSteps[last] - plan.quickSteps[from] + 2 * int64_t{always - alwaysCounted};
       cellDraws.ready = true;
+      // In reach: the draw reaches its bound (slope 1) or stays below it (slope -1); the
+      // extra draw of a shooter in reach comes before the next one.
+      std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
+      chain.clear();
+      cellDraws.chained = true;
+      for (const CellDraw& d : cellDraws.draws) {
+        if (d.slope == 0) cellDraws.chained = false;
+        chain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
+      }
+      if (cellDraws.chained) cellDraws.chain.Assign(chain, 2);
+    }
+    if (cellDraws.chained) {
+      cellDraws.chain.Run(w.rng);
+      visitLast(cellDraws.tail);
+      return;
     }
     int64_t pending = 0;
     for (const CellDraw& d : cellDraws.draws) {

@@ -1,7 +1,12 @@
 #include "platform/rng.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#endif
 
 namespace pf {
 
@@ -73,6 +78,166 @@ bool Rng::RollAtLeastAfterLongSkip(uint64_t n, int lo, int hi, int64_t t) {
   const int32_t s1 = Step();
   const int32_t s2 = Step();
   return RollAtLeast(s1, s2, lo, hi, t);
+}
+
+uint32_t Rng::PowerOf(uint64_t n) {
+  Rng r;
+  r.SetState(1);
+  r.Skip(n);
+  return static_cast<uint32_t>(r.State());
+}
+
+namespace {
+
+constexpr uint32_t kMask29 = 0x1FFFFFFC;  // the bits of the first state a draw's value uses
+constexpr int32_t kNever = 0x20000000;    // above every masked first state
+
+// The thresholds on a draw's masked first state A: with the value base + floor(u * span),
+// A * span >= k * 2^29 makes it at least the bound, A * span + 4 * span < k * 2^29 keeps
+// it below (see RollAtLeast); k = atLeast - base.
+void Thresholds(int lo, int hi, int64_t atLeast, int32_t& hitFrom, int32_t& missBelow) {
+  const int64_t base = hi > lo ? lo : hi;
+  const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
+  const int64_t k = atLeast - base;
+  hitFrom = missBelow = 0;
+  if (k <= 0) return;  // every value reaches the bound
+  if (k > span) {      // no value does
+    hitFrom = missBelow = kNever;
+  } else if (span >= (int64_t{1} << 20)) {  // the draw always decides
+    hitFrom = kNever;
+  } else {
+    const int64_t kk = k << 29, below = kk - 4 * span;
+    hitFrom = static_cast<int32_t>(std::min<int64_t>((kk + span - 1) / span, kNever));
+    missBelow = below > 0 ? static_cast<int32_t>((below + span - 1) / span) : 0;
+  }
+}
+
+constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
+
+}  // namespace
+
+void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e) {
+  blocks_.clear();
+  blocks_.reserve((draws.size() + kBlock - 1) / kBlock);
+  constexpr uint32_t kSquare = MulMod(Rng::kMultiplier, Rng::kMultiplier);
+  const uint32_t perHit = Rng::PowerOf(e);
+  for (size_t h = 0; h < draws.size(); h += kBlock) {
+    Block& b = blocks_.emplace_back();
+    b.len = static_cast<int>(std::min<size_t>(kBlock, draws.size() - h));
+    b.hitFrom.fill(kNever);
+    b.missBelow.fill(kNever);
+    uint32_t first = 1;  // the multiplier to the steps before draw t's first state, with no hit
+    for (int t = 0; t < b.len; ++t) {
+      const Rng::ChainDraw& d = b.draws[t] = draws[h + t];
+      first = MulMod(first, Rng::PowerOf(d.gap + (t > 0 ? 2 : 0)));
+      int32_t hitFrom, missBelow;
+      Thresholds(d.lo, d.hi, d.atLeast, hitFrom, missBelow);
+      uint32_t p = MulMod(first, Rng::kMultiplier);
+      for (int c = 0; c <= t; ++c, p = MulMod(p, perHit)) {
+        b.power[Pair(t, c)] = p;
+        b.hitFrom[Pair(t, c)] = hitFrom;
+        b.missBelow[Pair(t, c)] = missBelow;
+        if (d.hitBelow) b.flips |= uint64_t{1} << Pair(t, c);
+      }
+    }
+    uint32_t p = MulMod(first, kSquare);
+    for (int c = 0; c <= b.len; ++c, p = MulMod(p, perHit)) b.after[c] = p;
+  }
+}
+
+// The block walked draw by draw: the reference form, and the way through a block where
+// some draw lies too near its bound for the thresholds.
+int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
+  int c = 0;
+  for (int t = 0; t < b.len; ++t) {
+    const int i = Pair(t, c);
+    const uint32_t s1 = MulMod(x, b.power[i]);
+    const int32_t m = static_cast<int32_t>(s1 & kMask29);
+    bool atLeast = m >= b.hitFrom[i];
+    if (!atLeast && m >= b.missBelow[i]) {
+      const Rng::ChainDraw& d = b.draws[t];
+      const uint32_t s2 = MulMod(s1, Rng::kMultiplier);
+      atLeast = Rng::Roll(static_cast<int32_t>(s1), static_cast<int32_t>(s2), d.lo, d.hi) >= d.atLeast;
+    }
+    c += atLeast != b.draws[t].hitBelow;
+  }
+  x = MulMod(x, b.after[c]);
+  return c;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#define PF_DRAW_CHAIN_AVX2 1
+namespace {
+
+// The blocks with all pairs of a block at once, four to a vector: which reach their bound
+// (a bit each, in pair order); only a block with a pair too near its bound to tell is
+// walked draw by draw.
+__attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks, size_t n, uint32_t& state) {
+  const __m256i modulus = _mm256_set1_epi64x(Rng::kModulus);
+  const __m256i mask = _mm256_set1_epi64x(kMask29);
+  const __m256i one = _mm256_set1_epi64x(1);
+  uint32_t x = state;
+  int hits = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const DrawChain::Block& b = blocks[k];
+    const __m256i vx = _mm256_set1_epi64x(x);
+    __m256i anyUnsure = _mm256_setzero_si256();
+    uint64_t bits = 0;
+    for (int v = 0; v < DrawChain::kPairs / 4; ++v) {
+      const __m256i p = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.power[4 * v])));
+      __m256i r = _mm256_mul_epu32(vx, p);
+      r = _mm256_add_epi64(_mm256_and_si256(r, modulus), _mm256_srli_epi64(r, 31));
+      r = _mm256_add_epi64(_mm256_and_si256(r, modulus), _mm256_srli_epi64(r, 31));
+      const __m256i m = _mm256_and_si256(r, mask);
+      const __m256i from = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.hitFrom[4 * v])));
+      const __m256i below =
+          _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.missBelow[4 * v])));
+      const __m256i atLeast = _mm256_cmpgt_epi64(m, _mm256_sub_epi64(from, one));
+      const __m256i notBelow = _mm256_cmpgt_epi64(m, _mm256_sub_epi64(below, one));
+      anyUnsure = _mm256_or_si256(anyUnsure, _mm256_andnot_si256(atLeast, notBelow));
+      bits |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(atLeast))) << (4 * v);
+    }
+    if (!_mm256_testz_si256(anyUnsure, anyUnsure)) {
+      hits += DrawChain::RunBlockOneByOne(b, x);
+      continue;
+    }
+    bits ^= b.flips;
+    // Pairs past the block's last draw never hit, so the walk is the same for every block.
+    int c = 0;
+    for (int t = 0; t < DrawChain::kBlock; ++t) c += static_cast<int>((bits >> (Pair(t, 0) + c)) & 1);
+    x = MulMod(x, b.after[c]);
+    hits += c;
+  }
+  state = x;
+  return hits;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace
+#endif
+
+int DrawChain::Run(Rng& rng) const {
+#ifdef PF_DRAW_CHAIN_AVX2
+  if (HasAvx2()) {
+    uint32_t x = static_cast<uint32_t>(rng.state_);
+    const int hits = RunBlocksAvx2(blocks_.data(), blocks_.size(), x);
+    rng.state_ = static_cast<int32_t>(x);
+    return hits;
+  }
+#endif
+  return RunOneByOne(rng);
+}
+
+int DrawChain::RunOneByOne(Rng& rng) const {
+  uint32_t x = static_cast<uint32_t>(rng.state_);
+  int hits = 0;
+  for (const Block& b : blocks_) hits += RunBlockOneByOne(b, x);
+  rng.state_ = static_cast<int32_t>(x);
+  return hits;
 }
 
 void Rng::Skip(uint64_t n) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace pf {
 
@@ -35,6 +37,18 @@ class Rng {
     state_ = static_cast<int32_t>(MulMod(s, kNearPowers[n + 2]));
     return RollAtLeast(s1, state_, lo, hi, t);
   }
+
+  // A draw that hits when its value between lo and hi is at least atLeast (below it, with
+  // hitBelow), made `gap` steps after the draw before it and after the extra steps that
+  // follow a hit of that draw.
+  struct ChainDraw {
+    uint64_t gap;
+    int lo, hi;
+    int64_t atLeast;
+    bool hitBelow;
+  };
+  // The multiplier to the n: the state n steps on is the state times this.
+  static uint32_t PowerOf(uint64_t n);
 
   // a * b mod 2^31 - 1 for a, b below the modulus: the modulus is one less than a power
   // of two, so the high bits of the product fold onto the low ones.
@@ -75,6 +89,42 @@ class Rng {
   }
 
   int32_t state_ = kStart;
+  friend class DrawChain;
+};
+
+// A chain of draws laid out to be made quickly, again and again from different states:
+// the reach draws of one target cell of an opportunity scan, say. The draws are taken
+// eight at a time; for each draw and each number of hits that can come before it in its
+// block, the product that gives its first state is known in advance, so all of them are
+// made at once and only the choice among them follows the hits.
+class DrawChain {
+ public:
+  void Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t stepsAfterHit);
+  // Makes the draws from the generator's state and leaves it after the last draw and the
+  // extra steps of its hit, exactly as drawing them one by one does. Returns the hits.
+  int Run(Rng& rng) const;
+  // The same, draw by draw, without the vector products (on machines without them).
+  int RunOneByOne(Rng& rng) const;
+  bool Empty() const { return blocks_.empty(); }
+
+  static constexpr int kBlock = 8;
+  static constexpr int kPairs = 40;  // the 36 pairs (draw, hits before it) of a block, padded
+
+  // How the draws are laid out; the generator's fast paths read it.
+  struct Block {
+    int len = 0;
+    uint64_t flips = 0;  // a pair's bit: a hit is a value below the bound
+    // Pair (t, c) at t * (t + 1) / 2 + c: draw t of the block after c hits in the block.
+    std::array<uint32_t, kPairs> power{};    // its first state is the block's state times this
+    std::array<int32_t, kPairs> hitFrom{};   // the first state's 29 bits at least this: at least the bound
+    std::array<int32_t, kPairs> missBelow{};  // below this: below the bound; in between the draw decides
+    std::array<uint32_t, kBlock + 1> after{};  // the state after the block with c hits: times after[c]
+    std::array<Rng::ChainDraw, kBlock> draws{};
+  };
+  static int RunBlockOneByOne(const Block& b, uint32_t& x);
+
+ private:
+  std::vector<Block> blocks_;
 };
 
 }  // namespace pf

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "platform/rng.h"
 
@@ -150,6 +151,61 @@ TEST(Rng, LongSkipsEqualThePlainModularPower) {
   a.Skip(kPeriod + 12345);
   b.Skip(12345);
   EXPECT_EQ(a.State(), b.State());
+}
+
+// A chain of draws made block by block, with every product laid out in advance, must leave
+// exactly what drawing them one at a time leaves: the hits and the state. The chains mix
+// draws that hit at or above their bound and below it, bounds at both ends and outside the
+// range, long gaps and chains that end inside a block; some starts put the first draw's
+// first state right at its bound, where only the draw itself decides.
+TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
+  std::mt19937 g(11);
+  constexpr uint64_t kPeriod = Rng::kModulus - 1;
+  int nearTheBound = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const uint32_t perHit = std::array<uint32_t, 3>{2, 0, 5}[trial % 3];
+    std::vector<Rng::ChainDraw> draws(g() % 21);
+    for (Rng::ChainDraw& d : draws) {
+      const int r = 51 + static_cast<int>(g() % 250);
+      d.lo = g() % 4 ? r - 40 : r;
+      d.hi = d.lo == r ? r - 49 : r;
+      const int64_t base = std::min(d.lo, d.hi), span = std::abs(d.hi - d.lo) + 1;
+      d.atLeast = base - 2 + static_cast<int64_t>(g() % (span + 4));
+      d.gap = std::array<uint64_t, 6>{0, 1, 7, 40, 1500, (uint64_t{1} << 33) + 9}[g() % 6];
+      d.hitBelow = g() % 3 == 0;
+    }
+    int32_t start = static_cast<int32_t>(g() % (Rng::kModulus - 1)) + 1;
+    if (trial % 4 == 1 && !draws.empty()) {
+      const Rng::ChainDraw& d = draws[0];
+      const int64_t base = std::min(d.lo, d.hi), span = std::abs(d.hi - d.lo) + 1;
+      const int64_t k = std::clamp<int64_t>(d.atLeast - base, 1, span);
+      const int64_t a = (((k << 29) / span) & ~int64_t{3}) + 4 * (static_cast<int64_t>(g() % 3) - 1);
+      const int64_t s1 = (std::clamp<int64_t>(a, 0, 0x1FFFFFFC) & 0x1FFFFFFC) | static_cast<int64_t>(g() % 4);
+      Rng back;
+      back.SetState(static_cast<int32_t>(s1 == 0 ? 4 : s1));
+      back.Skip(kPeriod - (d.gap + 1) % kPeriod);
+      start = back.State();
+      ++nearTheBound;
+    }
+    Rng plain;
+    plain.SetState(start);
+    int hits = 0;
+    for (const Rng::ChainDraw& d : draws) {
+      plain.Skip(d.gap);
+      const bool hit = (plain.RollRange(d.lo, d.hi) >= d.atLeast) != d.hitBelow;
+      if (hit) plain.Skip(perHit), ++hits;
+    }
+    DrawChain chain;
+    chain.Assign(draws, perHit);
+    Rng fast, oneByOne;
+    fast.SetState(start);
+    oneByOne.SetState(start);
+    ASSERT_EQ(chain.Run(fast), hits) << "trial " << trial;
+    ASSERT_EQ(fast.State(), plain.State()) << "trial " << trial;
+    ASSERT_EQ(chain.RunOneByOne(oneByOne), hits) << "trial " << trial;
+    ASSERT_EQ(oneByOne.State(), plain.State()) << "trial " << trial;
+  }
+  EXPECT_GT(nearTheBound, 500);
 }
 
 }  // namespace
