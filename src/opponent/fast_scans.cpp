@@ -5,6 +5,7 @@
 // same, in the same order, as cell by cell.
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "board/selection.h"
@@ -210,29 +211,63 @@ class StrayDraws {
   std::vector<int64_t> sums_;
 };
 
+// The units' cells of a fire phase in its inner order, with the draws of their reaches
+// summed and the shooters that may still fire. Nothing moves during a fire phase; only an
+// attack changes what these hold (a removed unit, a fired mark, an allowance under the
+// selection), so they are taken again after each.
+class FireOrder {
+ public:
+  FireOrder(const KeySet& units, int phase, Order order) : phase_(phase) {
+    keys_ = units.keys();
+    if (order == Order::kBackward) std::reverse(keys_.begin(), keys_.end());
+    for (const int32_t key : keys_) places_.push_back(PlaceOf(key, order));
+  }
+  void Take(const World& w) {
+    drawsBefore_.assign(1, 0);
+    shooters_.clear();
+    for (size_t i = 0; i < keys_.size(); ++i) {
+      const int x = XOf(keys_[i]), y = YOf(keys_[i]);
+      drawsBefore_.push_back(drawsBefore_.back() + FireDraws(phase_, w.MoveLeftLayer.at(x, y)));
+      if (IsShooterCode(phase_, w.UnitCodeLayer.at(x, y)) && w.FiredLayer.at(x, y) == 0)
+        shooters_.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  size_t Size() const { return keys_.size(); }
+  int32_t Key(size_t i) const { return keys_[i]; }
+  int32_t Place(size_t i) const { return places_[i]; }
+  // The reach draws of the cells [from, to).
+  int64_t Draws(size_t from, size_t to) const { return drawsBefore_[to] - drawsBefore_[from]; }
+  // The cells that held a shooter free to fire when last taken, in order.
+  const std::vector<uint32_t>& Shooters() const { return shooters_; }
+
+ private:
+  int phase_;
+  std::vector<int32_t> keys_, places_;
+  std::vector<int64_t> drawsBefore_;
+  std::vector<uint32_t> shooters_;
+};
+
 // A fire phase: for each target in the outer order, every cell draws its reach by the
 // phase's rule; only the shooters that may fire at it are looked at, with real draws, and
 // the draws of all other cells are skipped.
 void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& phase) {
   const int number = phase.number;
-  const KeySet& units = cells.units;
   const StrayDraws strays(w, cells, number, phase.inner);
-  ForEachOuterUnit(w, units, phase.outer, [&](int tx, int ty) {
-    int64_t pending = 0;
-    int32_t place = -1;
-    int32_t straysUpTo = 0;  // the stray cells before this place are in `pending`
-    for (int32_t key; (key = units.Next(phase.inner, place)) >= 0;) {
-      place = PlaceOf(key, phase.inner);
-      const int x = XOf(key), y = YOf(key);
-      const int32_t v = w.MoveLeftLayer.at(x, y);
-      const int32_t code = w.UnitCodeLayer.at(x, y);
-      const int32_t targetCode = w.UnitCodeLayer.at(tx, ty);
-      if (!(IsShooterCode(number, code) && IsTargetCode(targetCode) && w.FiredLayer.at(x, y) == 0)) {
-        pending += FireDraws(number, v);
-        continue;
-      }
-      SkipDraws(w, pending + strays.Before(place) - strays.Before(straysUpTo));
-      pending = 0;
+  FireOrder order(cells.units, number, phase.inner);
+  order.Take(w);
+  ForEachOuterUnit(w, cells.units, phase.outer, [&](int tx, int ty) {
+    size_t from = 0;         // the cells before this one are accounted for
+    int32_t straysUpTo = 0;  // and so are the stray cells before this place
+    for (size_t s = 0; s < order.Shooters().size(); ++s) {
+      const size_t i = order.Shooters()[s];
+      const int32_t targetCode = std::as_const(w).UnitCodeLayer.at(tx, ty);
+      if (!IsTargetCode(targetCode)) break;
+      const int x = XOf(order.Key(i)), y = YOf(order.Key(i));
+      const int32_t code = std::as_const(w).UnitCodeLayer.at(x, y);
+      if (!IsShooterCode(number, code) || std::as_const(w).FiredLayer.at(x, y) != 0) continue;
+      const int32_t place = order.Place(i);
+      SkipDraws(w, order.Draws(from, i) + strays.Before(place) - strays.Before(straysUpTo));
+      from = i + 1;
       straysUpTo = place;
       w.SelX = x;
       w.SelY = y;
@@ -240,10 +275,18 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
       w.TargetX = tx;
       w.TargetY = ty;
       w.TargetCode = targetCode;
+      const int32_t v = std::as_const(w).MoveLeftLayer.at(x, y);
       const int32_t r = FireReach(number, v, [&](int lo, int hi) { return w.rng.RollRange(lo, hi); });
-      if (InReach(x, y, tx, ty, r)) ComputerAttack(w, frames);
+      if (InReach(x, y, tx, ty, r)) {
+        ComputerAttack(w, frames);
+        order.Take(w);
+        s = static_cast<size_t>(std::upper_bound(order.Shooters().begin(), order.Shooters().end(),
+                                                 static_cast<uint32_t>(i)) -
+                                order.Shooters().begin()) -
+            1;
+      }
     }
-    SkipDraws(w, pending + strays.Before(kCells) - strays.Before(straysUpTo));
+    SkipDraws(w, order.Draws(from, order.Size()) + strays.Before(kCells) - strays.Before(straysUpTo));
     const int32_t last = KeyAt(kCells - 1, phase.inner);
     AimAt(w, XOf(last), YOf(last), tx, ty);
   });
