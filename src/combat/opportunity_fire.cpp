@@ -542,11 +542,11 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
         if (d.slope == 0) cellDraws.chained = false;
         chain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
       }
-      if (cellDraws.chained) cellDraws.chain.Assign(chain, 2);
+      if (cellDraws.chained) cellDraws.chain.Assign(chain, 2, static_cast<uint64_t>(cellDraws.tail));
     }
     if (cellDraws.chained) {
       cellDraws.chain.Run(w.rng);
-      visitLast(cellDraws.tail);
+      visitLast(0);
       return;
     }
     int64_t pending = 0;

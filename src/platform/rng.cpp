@@ -94,21 +94,21 @@ constexpr int32_t kNever = 0x20000000;    // above every masked first state
 
 // The thresholds on a draw's masked first state A: with the value base + floor(u * span),
 // A * span >= k * 2^29 makes it at least the bound, A * span + 4 * span < k * 2^29 keeps
-// it below (see RollAtLeast); k = atLeast - base.
-void Thresholds(int lo, int hi, int64_t atLeast, int32_t& hitFrom, int32_t& missBelow) {
+// it below (see RollAtLeast); k = atLeast - base. Given as the greatest A of each side.
+void Thresholds(int lo, int hi, int64_t atLeast, int32_t& atLeastAbove, int32_t& belowUpTo) {
   const int64_t base = hi > lo ? lo : hi;
   const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
   const int64_t k = atLeast - base;
-  hitFrom = missBelow = 0;
+  atLeastAbove = belowUpTo = -1;
   if (k <= 0) return;  // every value reaches the bound
   if (k > span) {      // no value does
-    hitFrom = missBelow = kNever;
+    atLeastAbove = belowUpTo = kNever;
   } else if (span >= (int64_t{1} << 20)) {  // the draw always decides
-    hitFrom = kNever;
+    atLeastAbove = kNever;
   } else {
     const int64_t kk = k << 29, below = kk - 4 * span;
-    hitFrom = static_cast<int32_t>(std::min<int64_t>((kk + span - 1) / span, kNever));
-    missBelow = below > 0 ? static_cast<int32_t>((below + span - 1) / span) : 0;
+    atLeastAbove = static_cast<int32_t>(std::min<int64_t>((kk + span - 1) / span, kNever)) - 1;
+    belowUpTo = (below > 0 ? static_cast<int32_t>((below + span - 1) / span) : 0) - 1;
   }
 }
 
@@ -116,33 +116,36 @@ constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
 
 }  // namespace
 
-void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e) {
+void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail) {
   blocks_.clear();
+  tailPower_ = Rng::PowerOf(tail);
   blocks_.reserve((draws.size() + kBlock - 1) / kBlock);
   constexpr uint32_t kSquare = MulMod(Rng::kMultiplier, Rng::kMultiplier);
   const uint32_t perHit = Rng::PowerOf(e);
   for (size_t h = 0; h < draws.size(); h += kBlock) {
     Block& b = blocks_.emplace_back();
     b.len = static_cast<int>(std::min<size_t>(kBlock, draws.size() - h));
-    b.hitFrom.fill(kNever);
-    b.missBelow.fill(kNever);
+    b.atLeastAbove.fill(kNever);
+    b.belowUpTo.fill(kNever);
     uint32_t first = 1;  // the multiplier to the steps before draw t's first state, with no hit
     for (int t = 0; t < b.len; ++t) {
       const Rng::ChainDraw& d = b.draws[t] = draws[h + t];
       first = MulMod(first, Rng::PowerOf(d.gap + (t > 0 ? 2 : 0)));
-      int32_t hitFrom, missBelow;
-      Thresholds(d.lo, d.hi, d.atLeast, hitFrom, missBelow);
+      int32_t atLeastAbove, belowUpTo;
+      Thresholds(d.lo, d.hi, d.atLeast, atLeastAbove, belowUpTo);
       uint32_t p = MulMod(first, Rng::kMultiplier);
       for (int c = 0; c <= t; ++c, p = MulMod(p, perHit)) {
         b.power[Pair(t, c)] = p;
-        b.hitFrom[Pair(t, c)] = hitFrom;
-        b.missBelow[Pair(t, c)] = missBelow;
+        b.atLeastAbove[Pair(t, c)] = atLeastAbove;
+        b.belowUpTo[Pair(t, c)] = belowUpTo;
         if (d.hitBelow) b.flips |= uint64_t{1} << Pair(t, c);
       }
     }
-    uint32_t p = MulMod(first, kSquare);
+    const bool last = h + kBlock >= draws.size();
+    uint32_t p = MulMod(first, last ? MulMod(kSquare, tailPower_) : kSquare);
     for (int c = 0; c <= b.len; ++c, p = MulMod(p, perHit)) b.after[c] = p;
   }
+  if (!blocks_.empty()) tailPower_ = 1;
 }
 
 // The block walked draw by draw: the reference form, and the way through a block where
@@ -153,8 +156,8 @@ int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
     const int i = Pair(t, c);
     const uint32_t s1 = MulMod(x, b.power[i]);
     const int32_t m = static_cast<int32_t>(s1 & kMask29);
-    bool atLeast = m >= b.hitFrom[i];
-    if (!atLeast && m >= b.missBelow[i]) {
+    bool atLeast = m > b.atLeastAbove[i];
+    if (!atLeast && m > b.belowUpTo[i]) {
       const Rng::ChainDraw& d = b.draws[t];
       const uint32_t s2 = MulMod(s1, Rng::kMultiplier);
       atLeast = Rng::Roll(static_cast<int32_t>(s1), static_cast<int32_t>(s2), d.lo, d.hi) >= d.atLeast;
@@ -175,7 +178,6 @@ namespace {
 __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks, size_t n, uint32_t& state) {
   const __m256i modulus = _mm256_set1_epi64x(Rng::kModulus);
   const __m256i mask = _mm256_set1_epi64x(kMask29);
-  const __m256i one = _mm256_set1_epi64x(1);
   uint32_t x = state;
   int hits = 0;
   for (size_t k = 0; k < n; ++k) {
@@ -184,16 +186,14 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
     __m256i anyUnsure = _mm256_setzero_si256();
     uint64_t bits = 0;
     for (int v = 0; v < DrawChain::kPairs / 4; ++v) {
-      const __m256i p = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.power[4 * v])));
-      __m256i r = _mm256_mul_epu32(vx, p);
+      auto load = [&](const auto& a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[4 * v])); };
+      __m256i r = _mm256_mul_epu32(vx, _mm256_cvtepu32_epi64(load(b.power)));
+      // Below 2^32 after one fold; then one modulus less, if that is smaller, in 32 bits.
       r = _mm256_add_epi64(_mm256_and_si256(r, modulus), _mm256_srli_epi64(r, 31));
-      r = _mm256_add_epi64(_mm256_and_si256(r, modulus), _mm256_srli_epi64(r, 31));
+      r = _mm256_min_epu32(r, _mm256_sub_epi32(r, modulus));
       const __m256i m = _mm256_and_si256(r, mask);
-      const __m256i from = _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.hitFrom[4 * v])));
-      const __m256i below =
-          _mm256_cvtepi32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&b.missBelow[4 * v])));
-      const __m256i atLeast = _mm256_cmpgt_epi64(m, _mm256_sub_epi64(from, one));
-      const __m256i notBelow = _mm256_cmpgt_epi64(m, _mm256_sub_epi64(below, one));
+      const __m256i atLeast = _mm256_cmpgt_epi64(m, _mm256_cvtepi32_epi64(load(b.atLeastAbove)));
+      const __m256i notBelow = _mm256_cmpgt_epi64(m, _mm256_cvtepi32_epi64(load(b.belowUpTo)));
       anyUnsure = _mm256_or_si256(anyUnsure, _mm256_andnot_si256(atLeast, notBelow));
       bits |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(atLeast))) << (4 * v);
     }
@@ -222,7 +222,7 @@ bool HasAvx2() {
 
 int DrawChain::Run(Rng& rng) const {
 #ifdef PF_DRAW_CHAIN_AVX2
-  if (HasAvx2()) {
+  if (HasAvx2() && !blocks_.empty()) {
     uint32_t x = static_cast<uint32_t>(rng.state_);
     const int hits = RunBlocksAvx2(blocks_.data(), blocks_.size(), x);
     rng.state_ = static_cast<int32_t>(x);
@@ -233,7 +233,7 @@ int DrawChain::Run(Rng& rng) const {
 }
 
 int DrawChain::RunOneByOne(Rng& rng) const {
-  uint32_t x = static_cast<uint32_t>(rng.state_);
+  uint32_t x = MulMod(static_cast<uint32_t>(rng.state_), tailPower_);
   int hits = 0;
   for (const Block& b : blocks_) hits += RunBlockOneByOne(b, x);
   rng.state_ = static_cast<int32_t>(x);

@@ -99,13 +99,13 @@ class Rng {
 // made at once and only the choice among them follows the hits.
 class DrawChain {
  public:
-  void Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t stepsAfterHit);
-  // Makes the draws from the generator's state and leaves it after the last draw and the
-  // extra steps of its hit, exactly as drawing them one by one does. Returns the hits.
+  // The draws, the steps after each hit, and the steps after the last draw (and its hit's).
+  void Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t stepsAfterHit, uint64_t tail = 0);
+  // Makes the draws from the generator's state and leaves it after the tail, exactly as
+  // drawing them one by one does. Returns the hits.
   int Run(Rng& rng) const;
   // The same, draw by draw, without the vector products (on machines without them).
   int RunOneByOne(Rng& rng) const;
-  bool Empty() const { return blocks_.empty(); }
 
   static constexpr int kBlock = 8;
   static constexpr int kPairs = 40;  // the 36 pairs (draw, hits before it) of a block, padded
@@ -116,15 +116,16 @@ class DrawChain {
     uint64_t flips = 0;  // a pair's bit: a hit is a value below the bound
     // Pair (t, c) at t * (t + 1) / 2 + c: draw t of the block after c hits in the block.
     std::array<uint32_t, kPairs> power{};    // its first state is the block's state times this
-    std::array<int32_t, kPairs> hitFrom{};   // the first state's 29 bits at least this: at least the bound
-    std::array<int32_t, kPairs> missBelow{};  // below this: below the bound; in between the draw decides
-    std::array<uint32_t, kBlock + 1> after{};  // the state after the block with c hits: times after[c]
+    std::array<int32_t, kPairs> atLeastAbove{};  // the first state's 29 bits above this: at least the bound
+    std::array<int32_t, kPairs> belowUpTo{};     // up to this: below it; in between the draw decides
+    std::array<uint32_t, kBlock + 1> after{};    // the state after the block with c hits: times after[c]
     std::array<Rng::ChainDraw, kBlock> draws{};
   };
   static int RunBlockOneByOne(const Block& b, uint32_t& x);
 
  private:
   std::vector<Block> blocks_;
+  uint32_t tailPower_ = 1;  // a chain without draws: its tail
 };
 
 }  // namespace pf

@@ -156,7 +156,7 @@ TEST(Rng, LongSkipsEqualThePlainModularPower) {
 // A chain of draws made block by block, with every product laid out in advance, must leave
 // exactly what drawing them one at a time leaves: the hits and the state. The chains mix
 // draws that hit at or above their bound and below it, bounds at both ends and outside the
-// range, long gaps and chains that end inside a block; some starts put the first draw's
+// range, long gaps, chains that end inside a block and steps after the last draw; some starts put the first draw's
 // first state right at its bound, where only the draw itself decides.
 TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
   std::mt19937 g(11);
@@ -187,6 +187,7 @@ TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
       start = back.State();
       ++nearTheBound;
     }
+    const uint64_t tail = std::array<uint64_t, 4>{0, 3, 999, 123456789}[g() % 4];
     Rng plain;
     plain.SetState(start);
     int hits = 0;
@@ -195,8 +196,9 @@ TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
       const bool hit = (plain.RollRange(d.lo, d.hi) >= d.atLeast) != d.hitBelow;
       if (hit) plain.Skip(perHit), ++hits;
     }
+    plain.Skip(tail);
     DrawChain chain;
-    chain.Assign(draws, perHit);
+    chain.Assign(draws, perHit, tail);
     Rng fast, oneByOne;
     fast.SetState(start);
     oneByOne.SetState(start);
