@@ -114,6 +114,18 @@ void Thresholds(int lo, int hi, int64_t atLeast, int32_t& atLeastAbove, int32_t&
 
 constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
 
+// The hits of the first four draws of a block from the bits of their ten pairs.
+constexpr std::array<uint8_t, 1024> MakeHitsOfFour() {
+  std::array<uint8_t, 1024> table{};
+  for (uint32_t bits = 0; bits < 1024; ++bits) {
+    int c = 0;
+    for (int t = 0; t < 4; ++t) c += static_cast<int>((bits >> Pair(t, c)) & 1);
+    table[bits] = static_cast<uint8_t>(c);
+  }
+  return table;
+}
+constexpr std::array<uint8_t, 1024> kHitsOfFour = MakeHitsOfFour();
+
 }  // namespace
 
 void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail) {
@@ -184,7 +196,7 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
     const DrawChain::Block& b = blocks[k];
     const __m256i vx = _mm256_set1_epi64x(x);
     __m256i anyUnsure = _mm256_setzero_si256();
-    uint64_t bits = 0;
+    uint32_t part[DrawChain::kPairs / 4];
     for (int v = 0; v < DrawChain::kPairs / 4; ++v) {
       auto load = [&](const auto& a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[4 * v])); };
       __m256i r = _mm256_mul_epu32(vx, _mm256_cvtepu32_epi64(load(b.power)));
@@ -195,16 +207,23 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
       const __m256i atLeast = _mm256_cmpgt_epi64(m, _mm256_cvtepi32_epi64(load(b.atLeastAbove)));
       const __m256i notBelow = _mm256_cmpgt_epi64(m, _mm256_cvtepi32_epi64(load(b.belowUpTo)));
       anyUnsure = _mm256_or_si256(anyUnsure, _mm256_andnot_si256(atLeast, notBelow));
-      bits |= static_cast<uint64_t>(_mm256_movemask_pd(_mm256_castsi256_pd(atLeast))) << (4 * v);
+      part[v] = static_cast<uint32_t>(_mm256_movemask_pd(_mm256_castsi256_pd(atLeast)));
     }
+    // The first four draws' pairs are in the first three parts, so their walk can start
+    // before the rest are put together.
+    const uint32_t first = (part[0] | part[1] << 4 | part[2] << 8) ^ static_cast<uint32_t>(b.flips);
+    const uint64_t rest = (uint64_t{part[2]} | uint64_t{part[3]} << 4 | uint64_t{part[4]} << 8 |
+                           uint64_t{part[5]} << 12) |
+                          (uint64_t{part[6]} << 16 | uint64_t{part[7]} << 20 | uint64_t{part[8]} << 24 |
+                           uint64_t{part[9]} << 28);
     if (!_mm256_testz_si256(anyUnsure, anyUnsure)) {
       hits += DrawChain::RunBlockOneByOne(b, x);
       continue;
     }
-    bits ^= b.flips;
+    const uint64_t bits = (rest << 8) ^ b.flips;
     // Pairs past the block's last draw never hit, so the walk is the same for every block.
-    int c = 0;
-    for (int t = 0; t < DrawChain::kBlock; ++t) c += static_cast<int>((bits >> (Pair(t, 0) + c)) & 1);
+    int c = kHitsOfFour[first & 0x3FF];
+    for (int t = 4; t < DrawChain::kBlock; ++t) c += static_cast<int>((bits >> (Pair(t, 0) + c)) & 1);
     x = MulMod(x, b.after[c]);
     hits += c;
   }
