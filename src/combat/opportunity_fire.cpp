@@ -287,7 +287,50 @@ struct PassPlan {
   std::vector<int32_t> mixedK, mixedL, mixedLeast, mixedMost;
   // What each occupied target cell draws, worked out at its first look under this plan.
   std::vector<CellDraws> cells;
+  // The mover's cell as runs of looks at shooters that have fired, whose draws only move
+  // the generator (a chain up to the next look at a shooter that may shoot, or to the last
+  // pixel), each but the last followed by such a look; made at the cell's first visit.
+  struct MoverRun {
+    DrawChain chain;
+    int look = -1;  // in moverLooks; -1 after the last run
+  };
+  bool moverRunsReady = false;
+  std::vector<MoverRun> moverRuns;
 };
+
+// Splits the mover's looks into runs: a look at a shooter that has fired and whose reach is
+// a line of its one draw is a draw of a chain (in reach: its extra draw follows); any
+// other look is made as the literal scan makes it.
+void MakeMoverRuns(const World& w, int pass, PassPlan& plan, size_t last) {
+  plan.moverRuns.clear();
+  std::vector<Rng::ChainDraw> draws;
+  size_t from = 0;
+  auto endRun = [&](int look, size_t upTo) {
+    PassPlan::MoverRun& run = plan.moverRuns.emplace_back();
+    run.chain.Assign(draws, 2, static_cast<uint64_t>(plan.moverSteps[upTo] - plan.moverSteps[from]));
+    run.look = look;
+    draws.clear();
+  };
+  for (size_t look = 0; look < plan.moverLooks.size(); ++look) {
+    Shooter s = plan.moverLooks[look];
+    if (w.FiredLayer.at(s.k, s.l) != 0) {
+      FindReachLine(pass, s);
+      if (s.slope != 0) {
+        const int64_t distance = ChebyshevDistance(s, w.MoverX, w.MoverY);
+        const int64_t base = std::min(s.drawLo, s.drawHi);
+        const int64_t bound = s.slope == 1 ? distance - s.reachAtBase + base + 1 : s.reachAtBase + base - distance;
+        draws.push_back({static_cast<uint64_t>(plan.moverSteps[s.p] - plan.moverSteps[from]), s.drawLo, s.drawHi,
+                         bound, s.slope == -1});
+        from = s.p + 1;
+        continue;
+      }
+    }
+    endRun(static_cast<int>(look), s.p);
+    from = s.p + 1;
+  }
+  endRun(-1, last);
+  plan.moverRunsReady = true;
+}
 
 void PlanPass(const World& w, Shooters side, int pass, const Window& targets, const std::vector<int32_t>& pixels,
               PassPlan& plan) {
@@ -310,6 +353,7 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
   plan.mixed.clear();
   plan.mixedK.clear(), plan.mixedL.clear(), plan.mixedLeast.clear(), plan.mixedMost.clear();
   plan.cells.clear();
+  plan.moverRunsReady = false;
   plan.quickSteps[0] = plan.moverSteps[0] = 0;
   const int32_t* codes = w.UnitCodeLayer.Data();
   const int32_t* fired = w.FiredLayer.Data();
@@ -471,24 +515,44 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       return;
     }
     if (i == w.MoverX && j == w.MoverY) {
-      // The mover's cell, where shooters may shoot.
+      // The mover's cell, where shooters may shoot: first run by run, then, after a shot
+      // (which may change allowances, codes and fired marks), look by look over the rest
+      // planned afresh.
       size_t from = 0;  // the steps of pixels from here on are not accounted yet
-      for (size_t look = 0; look < plan.moverLooks.size(); ++look) {
+      size_t look = 0;
+      auto replanAfterShot = [&](const Shooter& s) {
+        afterShot();
+        PlanPass(now, side, pass, targets, pixels, plan);
+        plans.made[pass - 1] = true;
+        from = s.p + 1;
+        look = static_cast<size_t>(std::upper_bound(plan.moverLooks.begin(), plan.moverLooks.end(), s.p,
+                                                    [](uint32_t p, const Shooter& o) { return p < o.p; }) -
+                                   plan.moverLooks.begin());
+      };
+      if (!plan.moverRunsReady) MakeMoverRuns(now, pass, plan, last);
+      bool shot = false;
+      for (size_t run = 0; run < plan.moverRuns.size() && !shot; ++run) {
+        plan.moverRuns[run].chain.Run(w.rng);
+        if (plan.moverRuns[run].look < 0) break;
+        const Shooter s = plan.moverLooks[static_cast<size_t>(plan.moverRuns[run].look)];
+        if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
+          replanAfterShot(s);
+          shot = true;
+        }
+      }
+      if (!shot) {
+        visitLast(0);
+        return;
+      }
+      for (; look < plan.moverLooks.size(); ++look) {
         if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
         const Shooter s = plan.moverLooks[look];
         const int64_t steps = plan.moverSteps[s.p] - plan.moverSteps[from];
         if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
         from = s.p + 1;
         if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
-          // The shot may have changed allowances, codes and fired marks: the rest is
-          // planned afresh.
-          afterShot();
-          PlanPass(now, side, pass, targets, pixels, plan);
-          plans.made[pass - 1] = true;
-          look = static_cast<size_t>(std::upper_bound(plan.moverLooks.begin(), plan.moverLooks.end(), s.p,
-                                                      [](uint32_t p, const Shooter& o) { return p < o.p; }) -
-                                     plan.moverLooks.begin()) -
-                 1;
+          replanAfterShot(s);
+          --look;
         }
       }
       visitLast(plan.moverSteps[last] - plan.moverSteps[from]);
