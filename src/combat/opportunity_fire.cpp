@@ -156,6 +156,34 @@ int ReachDraws(int pass, int32_t r) {
   return (pass == 5 && r > 300) || (r > kHighestQuietAllowance && (pass >= 6 || r < 141));
 }
 
+// What a pass makes of an allowance, for the allowances a board usually holds, worked out
+// once: the reach's bounds and the steps of its draws.
+struct ReachFacts {
+  int32_t least, most, steps;
+};
+class ReachTable {
+ public:
+  static constexpr int32_t kAllowances = 1024;
+  ReachTable() {
+    for (int pass = 1; pass <= kOpportunityPasses; ++pass)
+      for (int32_t r = 0; r < kAllowances; ++r) facts_[pass - 1][r] = Work(pass, r);
+  }
+  ReachFacts Of(int pass, int32_t r) const {
+    return r >= 0 && r < kAllowances ? facts_[pass - 1][r] : Work(pass, r);
+  }
+
+ private:
+  static ReachFacts Work(int pass, int32_t r) {
+    const ReachSpan span = ReachSpanOf(pass, r);
+    return {static_cast<int32_t>(span.least), static_cast<int32_t>(span.most), 2 * ReachDraws(pass, r)};
+  }
+  std::array<std::array<ReachFacts, kAllowances>, kOpportunityPasses> facts_;
+};
+const ReachTable& Reaches() {
+  static const ReachTable table;
+  return table;
+}
+
 // A shooter pixel can draw only with a unit code of a shooter band or an allowance above
 // 50. Every other pixel of the window only takes the working values, and the last one
 // leaves them behind, so it is listed too. The pixels are listed once for the whole scan,
@@ -359,14 +387,17 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
   const int32_t* fired = w.FiredLayer.Data();
   const int32_t* moveLeft = w.MoveLeftLayer.Data();
   auto gap = [](int64_t v, int lo, int hi) { return v < lo ? lo - v : v > hi ? v - hi : 0; };
+  const ReachTable& reaches = Reaches();
+  plan.reachSteps = 0;
   for (size_t p = 0; p < n; ++p) {
     const int32_t r = moveLeft[pixels[p]];
-    const int64_t steps = 2 * ReachDraws(pass, r);
+    const ReachFacts facts = reaches.Of(pass, r);
+    const int64_t steps = facts.steps;
+    if (p + 1 < n) plan.reachSteps += steps;
     int64_t extra = 0, moverExtra = 0;
     if (p + 1 < n && InShooterBand(side, pass, codes[pixels[p]])) {
-      const ReachSpan span = ReachSpanOf(pass, r);
-      const Shooter s{static_cast<uint32_t>(p), pixels[p] / kLayerHeight, pixels[p] % kLayerHeight, r, span.least,
-                      span.most};
+      const Shooter s{static_cast<uint32_t>(p), pixels[p] / kLayerHeight, pixels[p] % kLayerHeight, r, facts.least,
+                      facts.most};
       const int64_t toMover = ChebyshevDistance(s, mx, my);
       if (!moverTargeted) {
       } else if (toMover < s.least && fired[pixels[p]] != 0) {
@@ -393,8 +424,6 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
     plan.quickSteps[p + 1] = plan.quickSteps[p] + steps + extra;
     plan.moverSteps[p + 1] = plan.moverSteps[p] + steps + moverExtra;
   }
-  plan.reachSteps = 0;
-  for (size_t p = 0; p + 1 < n; ++p) plan.reachSteps += 2 * ReachDraws(pass, moveLeft[pixels[p]]);
 }
 
 }  // namespace
