@@ -114,17 +114,6 @@ void Thresholds(int lo, int hi, int64_t atLeast, int32_t& atLeastAbove, int32_t&
 
 constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
 
-// The hits of the first four draws of a block from the bits of their ten pairs.
-constexpr std::array<uint8_t, 1024> MakeHitsOfFour() {
-  std::array<uint8_t, 1024> table{};
-  for (uint32_t bits = 0; bits < 1024; ++bits) {
-    int c = 0;
-    for (int t = 0; t < 4; ++t) c += static_cast<int>((bits >> Pair(t, c)) & 1);
-    table[bits] = static_cast<uint8_t>(c);
-  }
-  return table;
-}
-constexpr std::array<uint8_t, 1024> kHitsOfFour = MakeHitsOfFour();
 
 }  // namespace
 
@@ -184,6 +173,18 @@ int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
 #define PF_DRAW_CHAIN_AVX2 1
 namespace {
 
+// The hits of the first four draws of a block from the bits of their ten pairs.
+constexpr std::array<uint8_t, 1024> MakeHitsOfFour() {
+  std::array<uint8_t, 1024> table{};
+  for (uint32_t bits = 0; bits < 1024; ++bits) {
+    int c = 0;
+    for (int t = 0; t < 4; ++t) c += static_cast<int>((bits >> Pair(t, c)) & 1);
+    table[bits] = static_cast<uint8_t>(c);
+  }
+  return table;
+}
+constexpr std::array<uint8_t, 1024> kHitsOfFour = MakeHitsOfFour();
+
 // The blocks with all pairs of a block at once, four to a vector: which reach their bound
 // (a bit each, in pair order); only a block with a pair too near its bound to tell is
 // walked draw by draw.
@@ -197,6 +198,7 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
     const __m256i vx = _mm256_set1_epi64x(x);
     __m256i anyUnsure = _mm256_setzero_si256();
     uint32_t part[DrawChain::kPairs / 4];
+#pragma GCC unroll 10
     for (int v = 0; v < DrawChain::kPairs / 4; ++v) {
       auto load = [&](const auto& a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[4 * v])); };
       __m256i r = _mm256_mul_epu32(vx, _mm256_cvtepu32_epi64(load(b.power)));
@@ -224,7 +226,10 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
     // Pairs past the block's last draw never hit, so the walk is the same for every block.
     int c = kHitsOfFour[first & 0x3FF];
     for (int t = 4; t < DrawChain::kBlock; ++t) c += static_cast<int>((bits >> (Pair(t, 0) + c)) & 1);
-    x = MulMod(x, b.after[c]);
+    // One fold leaves the product below 2^32, so one modulus less at most.
+    const uint64_t p = uint64_t{x} * b.after[c];
+    const uint64_t r = (p & Rng::kModulus) + (p >> 31);
+    x = static_cast<uint32_t>(r >= Rng::kModulus ? r - Rng::kModulus : r);
     hits += c;
   }
   state = x;
