@@ -524,6 +524,13 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   const World& now = w;
   const size_t last = pixels.size() - 1;
   const int lastK = pixels[last] / kLayerHeight, lastL = pixels[last] % kLayerHeight;
+  // The last pixel of the window is visited at every target cell, but when it is an empty
+  // pixel whose allowance never draws, the visit only leaves the working values and the
+  // reach behind, which the next cell's visit replaces: only the scan's last such visit
+  // is made, once the scan is over.
+  struct PutOff {
+    int pass = 0, i = 0, j = 0;
+  } lastVisit;
   // A shot may change allowances and codes: the plans made so far are no longer trusted.
   auto afterShot = [&] {
     plans.made.fill(false);
@@ -537,6 +544,11 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     }
     auto visitLast = [&](int64_t steps) {
       if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+      if (now.UnitCodeLayer.at(lastK, lastL) == 0 && now.MoveLeftLayer.at(lastK, lastL) <= kHighestQuietAllowance) {
+        lastVisit = {pass, i, j};
+        return;
+      }
+      lastVisit.pass = 0;
       if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) afterShot();
     };
     if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) {
@@ -657,6 +669,12 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     }
     visitLast(cellDraws.tail + pending);
   });
+  if (lastVisit.pass != 0) {
+    w.FireRange = ReachBy(lastVisit.pass, now.MoveLeftLayer.at(lastK, lastL), [](int lo, int) { return lo; });
+    // The scan keeps the working values only when its last cell is the window's last cell.
+    if (lastVisit.pass == kOpportunityPasses && lastVisit.i == targets.x1 && lastVisit.j == targets.y1)
+      AimAt(w, lastK, lastL, lastVisit.i, lastVisit.j);
+  }
 }
 
 }  // namespace pf
