@@ -114,6 +114,14 @@ void Thresholds(int lo, int hi, int64_t atLeast, int32_t& atLeastAbove, int32_t&
 
 constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
 
+// MulMod with one fold: the folded product is below 2^32, so at most one modulus above
+// the result (a product of two states is never a multiple of the modulus).
+inline uint32_t MulModOnce(uint32_t a, uint32_t b) {
+  const uint64_t p = uint64_t{a} * b;
+  const uint64_t r = (p & Rng::kModulus) + (p >> 31);
+  return static_cast<uint32_t>(r >= Rng::kModulus ? r - Rng::kModulus : r);
+}
+
 
 }  // namespace
 
@@ -155,17 +163,17 @@ int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
   int c = 0;
   for (int t = 0; t < b.len; ++t) {
     const int i = Pair(t, c);
-    const uint32_t s1 = MulMod(x, b.power[i]);
+    const uint32_t s1 = MulModOnce(x, b.power[i]);
     const int32_t m = static_cast<int32_t>(s1 & kMask29);
-    bool atLeast = m > b.atLeastAbove[i];
-    if (!atLeast && m > b.belowUpTo[i]) {
+    uint32_t atLeast = m > b.atLeastAbove[i];
+    if (atLeast == 0 && m > b.belowUpTo[i]) {
       const Rng::ChainDraw& d = b.draws[t];
       const uint32_t s2 = MulMod(s1, Rng::kMultiplier);
       atLeast = Rng::Roll(static_cast<int32_t>(s1), static_cast<int32_t>(s2), d.lo, d.hi) >= d.atLeast;
     }
-    c += atLeast != b.draws[t].hitBelow;
+    c += static_cast<int>(atLeast ^ ((b.flips >> i) & 1));
   }
-  x = MulMod(x, b.after[c]);
+  x = MulModOnce(x, b.after[c]);
   return c;
 }
 
@@ -226,10 +234,7 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
     // Pairs past the block's last draw never hit, so the walk is the same for every block.
     int c = kHitsOfFour[first & 0x3FF];
     for (int t = 4; t < DrawChain::kBlock; ++t) c += static_cast<int>((bits >> (Pair(t, 0) + c)) & 1);
-    // One fold leaves the product below 2^32, so one modulus less at most.
-    const uint64_t p = uint64_t{x} * b.after[c];
-    const uint64_t r = (p & Rng::kModulus) + (p >> 31);
-    x = static_cast<uint32_t>(r >= Rng::kModulus ? r - Rng::kModulus : r);
+    x = MulModOnce(x, b.after[c]);
     hits += c;
   }
   state = x;
