@@ -447,14 +447,39 @@ struct OpportunityPlans {
   std::vector<int32_t> alwaysBefore;
   std::vector<Rng::ChainDraw> chainDraws;
 
+  // Where the three layers stood in their writes when their values were last read, for
+  // each column of listed pixels: a column none of them has opened since is passed over.
+  struct ColumnRun {
+    int x;
+    size_t begin, end;  // its listed pixels
+    std::array<uint64_t, 3> openings;
+  };
+  std::vector<ColumnRun> runs;
+  std::array<uint64_t, 3> wholeMarks{};
+
+  static std::array<uint64_t, 3> WholeMarks(const World& w) {
+    return {w.UnitCodeLayer.WholeMark(), w.MoveLeftLayer.WholeMark(), w.FiredLayer.WholeMark()};
+  }
+  static std::array<uint64_t, 3> Openings(const World& w, int x) {
+    return {w.UnitCodeLayer.ColumnOpenings(x), w.MoveLeftLayer.ColumnOpenings(x), w.FiredLayer.ColumnOpenings(x)};
+  }
+
   // Forgets the plans unless the board still holds the values they were made from.
   void Check(const World& w, Shooters scanSide, const Window& targets) {
     const int32_t* nowCodes = w.UnitCodeLayer.Data();
     const int32_t* nowLeft = w.MoveLeftLayer.Data();
     const int32_t* nowFired = w.FiredLayer.Data();
-    bool same = trusted && side == scanSide && codes.size() == pixels.size();
-    for (size_t p = 0; same && p < pixels.size(); ++p)
-      same = codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]] && fired[p] == nowFired[pixels[p]];
+    auto sameAt = [&](size_t p) {
+      return codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]] && fired[p] == nowFired[pixels[p]];
+    };
+    bool same = trusted && side == scanSide && codes.size() == pixels.size() && wholeMarks == WholeMarks(w);
+    for (size_t r = 0; same && r < runs.size(); ++r) {
+      ColumnRun& run = runs[r];
+      const std::array<uint64_t, 3> now = Openings(w, run.x);
+      if (now == run.openings) continue;
+      for (size_t p = run.begin; same && p < run.end; ++p) same = sameAt(p);
+      run.openings = now;
+    }
     size_t t = 0;
     for (int i = targets.x0; same && i <= targets.x1; ++i)
       for (int j = targets.y0; same && j <= targets.y1; ++j)
@@ -466,6 +491,15 @@ struct OpportunityPlans {
     fired.resize(pixels.size());
     for (size_t p = 0; p < pixels.size(); ++p)
       codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]], fired[p] = nowFired[pixels[p]];
+    wholeMarks = WholeMarks(w);
+    runs.clear();
+    for (size_t p = 0; p < pixels.size();) {
+      const int x = pixels[p] / kLayerHeight;
+      size_t end = p + 1;
+      while (end < pixels.size() && pixels[end] / kLayerHeight == x) ++end;
+      runs.push_back({x, p, end, Openings(w, x)});
+      p = end;
+    }
     targetCodes.clear();
     occupied.clear();
     for (int i = targets.x0; i <= targets.x1; ++i)

@@ -1,9 +1,15 @@
 #include "world/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace pf {
+
+uint64_t Layer::NextWholeMark() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
 
 std::array<Layer*, kLayerCount> World::FileOrderLayers() {
   return {&UnitCodeLayer, &StrengthLayer, &StatusLayer, &FiredLayer,    &ArmorLayer,

@@ -31,26 +31,27 @@ class Layer {
  public:
   // A new layer's cells are zero pages fresh from the system: a layer nobody writes costs
   // no memory, and opening the game does not wait for twenty layers to be cleared.
-  Layer() : cells_(Allocate(true)) { changed_.fill(1); }
+  Layer() : cells_(Allocate(true)) { OpenAll(); }
   Layer(const Layer& o) : cells_(Allocate(false)) {
     std::copy_n(o.cells_.get(), kLayerCells, cells_.get());
-    changed_.fill(1);
+    OpenAll();
   }
-  Layer(Layer&& o) noexcept : cells_(std::move(o.cells_)) { changed_.fill(1); }
+  Layer(Layer&& o) noexcept : cells_(std::move(o.cells_)) { OpenAll(); }
   Layer& operator=(const Layer& o) {
     if (this != &o) std::copy_n(o.cells_.get(), kLayerCells, cells_.get());
-    changed_.fill(1);
+    OpenAll();
     return *this;
   }
   Layer& operator=(Layer&& o) noexcept {
     cells_.swap(o.cells_);
-    changed_.fill(1);
+    OpenAll();
     return *this;
   }
   static bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kLayerWidth && y < kLayerHeight; }
   // Cells known to be inside.
   int32_t& at(int x, int y) {
     changed_[x] = 1;
+    ++columnOpenings_[x];
     return cells_[x * kLayerHeight + y];
   }
   int32_t at(int x, int y) const { return cells_[x * kLayerHeight + y]; }
@@ -61,16 +62,17 @@ class Layer {
   }
   int32_t* Column(int x) {
     changed_[x] = 1;
+    ++columnOpenings_[x];
     return &cells_[x * kLayerHeight];
   }
   const int32_t* Column(int x) const { return &cells_[x * kLayerHeight]; }
   int32_t* Data() {
-    changed_.fill(1);
+    OpenAll();
     return cells_.get();
   }
   const int32_t* Data() const { return cells_.get(); }
   void Fill(int32_t v) {
-    changed_.fill(1);
+    OpenAll();
     std::fill_n(cells_.get(), kLayerCells, v);
   }
   bool operator==(const Layer& o) const { return std::equal(Data(), Data() + kLayerCells, o.Data()); }
@@ -78,6 +80,12 @@ class Layer {
   // Whether column x may have been written since the last ForgetChanges().
   bool ColumnChanged(int x) const { return changed_[x] != 0; }
   void ForgetChanges() { changed_.fill(0); }
+
+  // Where the layer stands in its writes: the whole layer's mark, new whenever all of it is
+  // opened (and different for every layer ever made), and how many times each column was
+  // opened since. While both stay the same, no cell of the column can have changed.
+  uint64_t WholeMark() const { return wholeMark_; }
+  uint64_t ColumnOpenings(int x) const { return columnOpenings_[x]; }
 
  private:
   struct Free {
@@ -90,8 +98,16 @@ class Layer {
     return Cells(static_cast<int32_t*>(p));
   }
 
+  static uint64_t NextWholeMark();
+  void OpenAll() {
+    changed_.fill(1);
+    wholeMark_ = NextWholeMark();
+  }
+
   Cells cells_;
   std::array<uint8_t, kLayerWidth> changed_;
+  uint64_t wholeMark_ = 0;
+  std::array<uint64_t, kLayerWidth> columnOpenings_{};
 };
 
 // The game's arithmetic is 32-bit: sums that leave the range wrap around instead of
