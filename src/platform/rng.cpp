@@ -242,7 +242,10 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
 }
 
 bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = [] {
+    __builtin_cpu_init();  // in case the first chain runs before the program's start-up ran it
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
   return has;
 }
 
