@@ -85,18 +85,16 @@ class Hasher {
 // `to` holds the same board and `from` counts as unchanged.
 void CopyChangedBoardRows(Layer& from, Layer& to) {
   const Layer& source = from;
-  for (int x = 0; x < kLayerWidth; ++x)
-    if (source.ColumnChanged(x))
-      std::memcpy(to.Column(x), source.Column(x), sizeof(int32_t) * (kBoardBottom + 1));
+  source.ForEachChangedColumn(
+      [&](int x) { std::memcpy(to.Column(x), source.Column(x), sizeof(int32_t) * (kBoardBottom + 1)); });
   from.ForgetChanges();
 }
 
 // The reverse: only the columns written since the snapshot can differ from it.
 void RestoreChangedBoardRows(const Layer& backup, Layer& current) {
   const Layer& now = current;
-  for (int x = 0; x < kLayerWidth; ++x)
-    if (now.ColumnChanged(x))
-      std::memcpy(current.Column(x), backup.Column(x), sizeof(int32_t) * (kBoardBottom + 1));
+  now.ForEachChangedColumn(
+      [&](int x) { std::memcpy(current.Column(x), backup.Column(x), sizeof(int32_t) * (kBoardBottom + 1)); });
   current.ForgetChanges();
 }
 

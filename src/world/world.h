@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -77,8 +78,19 @@ class Layer {
   }
   bool operator==(const Layer& o) const { return std::equal(Data(), Data() + kLayerCells, o.Data()); }
 
-  // Whether column x may have been written since the last ForgetChanges().
-  bool ColumnChanged(int x) const { return changed_[x] != 0; }
+  // Calls f(x) for each column that may have been written since the last ForgetChanges(),
+  // in order; eight untouched columns are passed over at a time.
+  template <class F>
+  void ForEachChangedColumn(F&& f) const {
+    static_assert(kLayerWidth % 8 == 0);
+    for (int x0 = 0; x0 < kLayerWidth; x0 += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, &changed_[x0], sizeof eight);
+      if (eight == 0) continue;
+      for (int x = x0; x < x0 + 8; ++x)
+        if (changed_[x] != 0) f(x);
+    }
+  }
   void ForgetChanges() { changed_.fill(0); }
 
   // Where the layer stands in its writes: the whole layer's mark, new whenever all of it is
