@@ -29,25 +29,35 @@ int32_t KeySet::NextInBox(Order order, int32_t place, int x0, int x1, int y0, in
   x0 = std::max(x0, 0), x1 = std::min(x1, kLayerWidth - 1);
   y0 = std::max(y0, 0), y1 = std::min(y1, kRows - 1);
   if (x0 > x1 || y0 > y1) return -1;
+  // A search that finds the next key outside the box also tells the next column holding a
+  // key: the columns in between are passed over.
   if (order == Order::kForward) {
     int32_t from = place + 1;  // first key allowed
-    for (int x = std::max(x0, XOf(std::max(from, 0))); x <= x1; ++x) {
+    for (int x = std::max(x0, XOf(std::max(from, 0))); x <= x1;) {
       const int32_t lo = std::max(KeyOf(x, y0), from), hi = KeyOf(x, y1);
-      if (lo > hi) continue;
+      if (lo > hi) {
+        ++x;
+        continue;
+      }
       const auto it = std::lower_bound(keys_.begin(), keys_.end(), lo);
       if (it == keys_.end()) return -1;
       if (*it <= hi) return *it;
+      x = std::max(x + 1, XOf(*it));
     }
     return -1;
   }
   const int32_t below = kCells - 1 - place;  // keys must be below this
   if (below <= 0) return -1;
-  for (int x = std::min(x1, XOf(below - 1)); x >= x0; --x) {
+  for (int x = std::min(x1, XOf(below - 1)); x >= x0;) {
     const int32_t lo = KeyOf(x, y0), hi = std::min(KeyOf(x, y1), below - 1);
-    if (lo > hi) continue;
+    if (lo > hi) {
+      --x;
+      continue;
+    }
     const auto it = std::upper_bound(keys_.begin(), keys_.end(), hi);
     if (it == keys_.begin()) return -1;
     if (*(it - 1) >= lo) return *(it - 1);
+    x = std::min(x - 1, XOf(*(it - 1)));
   }
   return -1;
 }
