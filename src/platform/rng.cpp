@@ -205,9 +205,15 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
     const DrawChain::Block& b = blocks[k];
     const __m256i vx = _mm256_set1_epi64x(x);
     __m256i anyUnsure = _mm256_setzero_si256();
+    // A block with fewer than eight draws has fewer pairs: the vectors past them are not made.
+    const int vectors = (Pair(b.len, 0) + 3) / 4;
     uint32_t part[DrawChain::kPairs / 4];
-#pragma GCC unroll 10
+#pragma GCC unroll 9
     for (int v = 0; v < DrawChain::kPairs / 4; ++v) {
+      if (v >= vectors) {
+        part[v] = 0;
+        continue;
+      }
       auto load = [&](const auto& a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[4 * v])); };
       __m256i r = _mm256_mul_epu32(vx, _mm256_cvtepu32_epi64(load(b.power)));
       // Below 2^32 after one fold; then one modulus less, if that is smaller, in 32 bits.
@@ -224,8 +230,7 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
     const uint32_t first = (part[0] | part[1] << 4 | part[2] << 8) ^ static_cast<uint32_t>(b.flips);
     const uint64_t rest = (uint64_t{part[2]} | uint64_t{part[3]} << 4 | uint64_t{part[4]} << 8 |
                            uint64_t{part[5]} << 12) |
-                          (uint64_t{part[6]} << 16 | uint64_t{part[7]} << 20 | uint64_t{part[8]} << 24 |
-                           uint64_t{part[9]} << 28);
+                          (uint64_t{part[6]} << 16 | uint64_t{part[7]} << 20 | uint64_t{part[8]} << 24);
     if (!_mm256_testz_si256(anyUnsure, anyUnsure)) {
       hits += DrawChain::RunBlockOneByOne(b, x);
       continue;

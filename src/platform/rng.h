@@ -108,7 +108,7 @@ class DrawChain {
   int RunOneByOne(Rng& rng) const;
 
   static constexpr int kBlock = 8;
-  static constexpr int kPairs = 40;  // the 36 pairs (draw, hits before it) of a block, padded
+  static constexpr int kPairs = 36;  // the pairs (draw, hits before it) of a block: nine vectors of four
 
   // How the draws are laid out; the generator's fast paths read it.
   struct Block {
