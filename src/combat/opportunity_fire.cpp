@@ -293,6 +293,14 @@ void FindReachLine(int pass, Shooter& s) {
     s.slope = static_cast<int>(slope);
 }
 
+// For a shooter whose reach is a line of its draw, the bound on the draw that brings a
+// cell at this distance within reach: a draw at least the bound (slope 1), or below it
+// (slope -1).
+int64_t ReachBound(const Shooter& s, int64_t distance) {
+  const int64_t base = std::min(s.drawLo, s.drawHi);
+  return s.slope == 1 ? distance - s.reachAtBase + base + 1 : s.reachAtBase + base - distance;
+}
+
 int64_t ChebyshevDistance(const Shooter& s, int i, int j) {
   return std::max(std::abs(int64_t{s.k} - i), std::abs(int64_t{s.l} - j));
 }
@@ -345,8 +353,7 @@ void MakeMoverRuns(const World& w, int pass, PassPlan& plan, size_t last) {
       FindReachLine(pass, s);
       if (s.slope != 0) {
         const int64_t distance = ChebyshevDistance(s, w.MoverX, w.MoverY);
-        const int64_t base = std::min(s.drawLo, s.drawHi);
-        const int64_t bound = s.slope == 1 ? distance - s.reachAtBase + base + 1 : s.reachAtBase + base - distance;
+        const int64_t bound = ReachBound(s, distance);
         draws.push_back({static_cast<uint64_t>(plan.moverSteps[s.p] - plan.moverSteps[from]), s.drawLo, s.drawHi,
                          bound, s.slope == -1});
         from = s.p + 1;
@@ -666,8 +673,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
         alwaysCounted = alwaysBefore[h];
         from = s.p + 1;
         const int64_t distance = ChebyshevDistance(s, i, j);
-        const int64_t base = std::min(s.drawLo, s.drawHi);
-        const int64_t bound = s.slope == 1 ? distance - s.reachAtBase + base + 1 : s.reachAtBase + base - distance;
+        const int64_t bound = ReachBound(s, distance);
         cellDraws.draws.push_back({gap, s.slope, s.drawLo, s.drawHi, bound, s.moveLeft, distance});
       }
       cellDraws.tail = plan.quickSteps[last] - plan.quickSteps[from] + 2 * int64_t{always - alwaysCounted};

@@ -45,8 +45,7 @@ const std::array<uint32_t, Rng::kNearSkip + 2> Rng::kNearPowers = FirstPowers<kN
 int Rng::Roll(int32_t s1, int32_t s2, int lo, int hi) {
   const double u = (static_cast<double>(s1 & 0x1FFFFFFC) + static_cast<double>(s2 & 0x1FFFFFF8) / 134217728.0) /
                    536870912.0;
-  const int64_t base = hi > lo ? lo : hi;
-  const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
+  const int64_t base = Rng::Base(lo, hi), span = Rng::Span(lo, hi);
   // u * span is never negative, so dropping the fraction is rounding down.
   return static_cast<int>(base + static_cast<int64_t>(u * static_cast<double>(span)));
 }
@@ -96,8 +95,7 @@ constexpr int32_t kNever = 0x20000000;    // above every masked first state
 // A * span >= k * 2^29 makes it at least the bound, A * span + 4 * span < k * 2^29 keeps
 // it below (see RollAtLeast); k = atLeast - base. Given as the greatest A of each side.
 void Thresholds(int lo, int hi, int64_t atLeast, int32_t& atLeastAbove, int32_t& belowUpTo) {
-  const int64_t base = hi > lo ? lo : hi;
-  const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
+  const int64_t base = Rng::Base(lo, hi), span = Rng::Span(lo, hi);
   const int64_t k = atLeast - base;
   atLeastAbove = belowUpTo = -1;
   if (k <= 0) return;  // every value reaches the bound
@@ -113,14 +111,6 @@ void Thresholds(int lo, int hi, int64_t atLeast, int32_t& atLeastAbove, int32_t&
 }
 
 constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
-
-// MulMod with one fold: the folded product is below 2^32, so at most one modulus above
-// the result (a product of two states is never a multiple of the modulus).
-inline uint32_t MulModOnce(uint32_t a, uint32_t b) {
-  const uint64_t p = uint64_t{a} * b;
-  const uint64_t r = (p & Rng::kModulus) + (p >> 31);
-  return static_cast<uint32_t>(r >= Rng::kModulus ? r - Rng::kModulus : r);
-}
 
 
 }  // namespace
@@ -163,7 +153,7 @@ int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
   int c = 0;
   for (int t = 0; t < b.len; ++t) {
     const int i = Pair(t, c);
-    const uint32_t s1 = MulModOnce(x, b.power[i]);
+    const uint32_t s1 = MulMod(x, b.power[i]);
     const int32_t m = static_cast<int32_t>(s1 & kMask29);
     uint32_t atLeast = m > b.atLeastAbove[i];
     if (atLeast == 0 && m > b.belowUpTo[i]) {
@@ -173,7 +163,7 @@ int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
     }
     c += static_cast<int>(atLeast ^ ((b.flips >> i) & 1));
   }
-  x = MulModOnce(x, b.after[c]);
+  x = MulMod(x, b.after[c]);
   return c;
 }
 
@@ -239,7 +229,7 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
     // Pairs past the block's last draw never hit, so the walk is the same for every block.
     int c = kHitsOfFour[first & 0x3FF];
     for (int t = 4; t < DrawChain::kBlock; ++t) c += static_cast<int>((bits >> (Pair(t, 0) + c)) & 1);
-    x = MulModOnce(x, b.after[c]);
+    x = MulMod(x, b.after[c]);
     hits += c;
   }
   state = x;

@@ -47,16 +47,22 @@ class Rng {
     int64_t atLeast;
     bool hitBelow;
   };
+  // A draw between two bounds, in either order, gives base + a number below span.
+  static constexpr int64_t Base(int lo, int hi) { return hi > lo ? lo : hi; }
+  static constexpr int64_t Span(int lo, int hi) {
+    return (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
+  }
   // The multiplier to the n: the state n steps on is the state times this.
   static uint32_t PowerOf(uint64_t n);
 
   // a * b mod 2^31 - 1 for a, b below the modulus: the modulus is one less than a power
-  // of two, so the high bits of the product fold onto the low ones.
+  // of two, so the high bits of the product fold onto the low ones. The fold is at most
+  // twice the modulus, and only a product that is a multiple of it (a or b zero) could
+  // make it exactly that, so one subtraction finishes it.
   static constexpr uint32_t MulMod(uint32_t a, uint32_t b) {
     constexpr uint64_t m = kModulus;
-    const uint64_t p = uint64_t{a} * b;  // below 2^62
-    uint64_t r = (p & m) + (p >> 31);    // below 2^32
-    r = (r & m) + (r >> 31);             // at most 2^31
+    const uint64_t p = uint64_t{a} * b;       // below 2^62
+    const uint64_t r = (p & m) + (p >> 31);   // at most 2 * m
     return static_cast<uint32_t>(r >= m ? r - m : r);
   }
 
@@ -76,8 +82,7 @@ class Rng {
   // from A alone unless A * span falls within 4 * span below k * 2^29; there the draw
   // itself decides.
   static bool RollAtLeast(int32_t s1, int32_t s2, int lo, int hi, int64_t t) {
-    const int64_t base = hi > lo ? lo : hi;
-    const int64_t span = (hi > lo ? static_cast<int64_t>(hi) - lo : static_cast<int64_t>(lo) - hi) + 1;
+    const int64_t base = Base(lo, hi), span = Span(lo, hi);
     const int64_t k = t - base;
     if (k <= 0) return true;
     if (span < (int64_t{1} << 20) && k <= span) {
