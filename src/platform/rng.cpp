@@ -236,10 +236,86 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
   return hits;
 }
 
-bool HasAvx2() {
+// The hits of draws four to seven of a block after c hits in the first four: their pairs
+// are those of the first four draws (as kHitsOfFour reads them) moved up by Pair(4, 0) + c.
+constexpr uint64_t kSecondFour = (uint64_t{1} << Pair(4, 0)) | (uint64_t{3} << Pair(5, 0)) |
+                                 (uint64_t{7} << Pair(6, 0)) | (uint64_t{15} << Pair(7, 0));
+
+// Eight pairs to a vector, and the walk through the hits as two table lookups: one for
+// the first four draws, and one for the next four from the pairs that follow those hits.
+// The states the block can end in are made beside its pairs, so the next block starts as
+// soon as its hits are known.
+#define PF_VECTOR8 __attribute__((target("avx512f,avx512bw,avx512dq,bmi2")))
+// The compiler's own vector headers leave lanes undefined on purpose, which it then warns
+// about when they are inlined here.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// The states x times each of eight factors.
+PF_VECTOR8 inline __m512i Products8(__m512i vx, const uint32_t* factors) {
+  const __m512i modulus = _mm512_set1_epi64(Rng::kModulus);
+  __m512i r = _mm512_mul_epu32(vx, _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(factors))));
+  r = _mm512_add_epi64(_mm512_and_si512(r, modulus), _mm512_srli_epi64(r, 31));
+  return _mm512_min_epu32(r, _mm512_sub_epi32(r, modulus));
+}
+PF_VECTOR8 inline __m512i Widen8(const int32_t* values) {
+  return _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values)));
+}
+
+PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_t& state) {
+  const __m512i mask = _mm512_set1_epi64(kMask29);
+  alignas(64) uint64_t ends[2 * DrawChain::kBlock];
+  uint64_t x = state;
+  int hits = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const DrawChain::Block& b = blocks[k];
+    const __m512i vx = _mm512_set1_epi64(static_cast<long long>(x));
+    _mm512_store_si512(ends, Products8(vx, &b.after[0]));
+    _mm512_store_si512(ends + DrawChain::kBlock, Products8(vx, &b.after[DrawChain::kBlock]));
+    __mmask8 hit[DrawChain::kPairSlots / 8];
+    __mmask8 unsure = 0;
+#pragma GCC unroll 5
+    for (int v = 0; v < DrawChain::kPairSlots / 8; ++v) {
+      const __m512i m = _mm512_and_si512(Products8(vx, &b.power[8 * v]), mask);
+      hit[v] = _mm512_cmpgt_epi64_mask(m, Widen8(&b.atLeastAbove[8 * v]));
+      // The thresholds are ordered, so a state above the lower one and not the upper lies between.
+      unsure |= static_cast<__mmask8>(_mm512_cmpgt_epi64_mask(m, Widen8(&b.belowUpTo[8 * v])) ^ hit[v]);
+    }
+    if (unsure != 0) {
+      uint32_t x32 = static_cast<uint32_t>(x);
+      hits += DrawChain::RunBlockOneByOne(b, x32);
+      x = x32;
+      continue;
+    }
+    const uint64_t bits = (uint64_t{hit[0]} | uint64_t{hit[1]} << 8 | uint64_t{hit[2]} << 16 |
+                           uint64_t{hit[3]} << 24 | uint64_t{hit[4]} << 32) ^
+                          b.flips;
+    const int c = kHitsOfFour[bits & 0x3FF];
+    const int all = c + kHitsOfFour[_pext_u64(bits >> c, kSecondFour)];
+    x = ends[all];
+    hits += all;
+  }
+  state = static_cast<uint32_t>(x);
+  return hits;
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+bool HasVector4() {
   static const bool has = [] {
     __builtin_cpu_init();  // in case the first chain runs before the program's start-up ran it
     return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+bool HasVector8() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("bmi2");
   }();
   return has;
 }
@@ -247,22 +323,37 @@ bool HasAvx2() {
 }  // namespace
 #endif
 
-int DrawChain::Run(Rng& rng) const {
+std::vector<DrawChain::Kernel> DrawChain::KernelsHere() {
+  std::vector<Kernel> kernels{Kernel::kOneByOne};
 #ifdef PF_DRAW_CHAIN_AVX2
-  if (HasAvx2() && !blocks_.empty()) {
-    uint32_t x = static_cast<uint32_t>(rng.state_);
-    const int hits = RunBlocksAvx2(blocks_.data(), blocks_.size(), x);
-    rng.state_ = static_cast<int32_t>(x);
-    return hits;
-  }
+  if (HasVector4()) kernels.push_back(Kernel::kVector4);
+  if (HasVector8()) kernels.push_back(Kernel::kVector8);
 #endif
-  return RunOneByOne(rng);
+  return kernels;
 }
 
-int DrawChain::RunOneByOne(Rng& rng) const {
-  uint32_t x = MulMod(static_cast<uint32_t>(rng.state_), tailPower_);
+int DrawChain::Run(Rng& rng) const {
+#ifdef PF_DRAW_CHAIN_AVX2
+  if (HasVector8()) return Run(rng, Kernel::kVector8);
+  if (HasVector4()) return Run(rng, Kernel::kVector4);
+#endif
+  return Run(rng, Kernel::kOneByOne);
+}
+
+int DrawChain::Run(Rng& rng, Kernel kernel) const {
+  uint32_t x = static_cast<uint32_t>(rng.state_);
   int hits = 0;
-  for (const Block& b : blocks_) hits += RunBlockOneByOne(b, x);
+  if (blocks_.empty()) {
+    x = MulMod(x, tailPower_);
+#ifdef PF_DRAW_CHAIN_AVX2
+  } else if (kernel == Kernel::kVector8) {
+    hits = RunBlocksAvx512(blocks_.data(), blocks_.size(), x);
+  } else if (kernel == Kernel::kVector4) {
+    hits = RunBlocksAvx2(blocks_.data(), blocks_.size(), x);
+#endif
+  } else {
+    for (const Block& b : blocks_) hits += RunBlockOneByOne(b, x);
+  }
   rng.state_ = static_cast<int32_t>(x);
   return hits;
 }

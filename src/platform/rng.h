@@ -107,23 +107,29 @@ class DrawChain {
   // The draws, the steps after each hit, and the steps after the last draw (and its hit's).
   void Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t stepsAfterHit, uint64_t tail = 0);
   // Makes the draws from the generator's state and leaves it after the tail, exactly as
-  // drawing them one by one does. Returns the hits.
+  // drawing them one by one does, with the fastest way this machine has. Returns the hits.
   int Run(Rng& rng) const;
-  // The same, draw by draw, without the vector products (on machines without them).
-  int RunOneByOne(Rng& rng) const;
+  // The ways to make them: draw by draw (on any machine), or a block's products at once in
+  // vectors of four or of eight.
+  enum class Kernel { kOneByOne, kVector4, kVector8 };
+  static std::vector<Kernel> KernelsHere();
+  int Run(Rng& rng, Kernel kernel) const;
+  int RunOneByOne(Rng& rng) const { return Run(rng, Kernel::kOneByOne); }
 
   static constexpr int kBlock = 8;
-  static constexpr int kPairs = 36;  // the pairs (draw, hits before it) of a block: nine vectors of four
+  static constexpr int kPairs = 36;  // the pairs (draw, hits before it) of a block
+  static constexpr int kPairSlots = 40;  // room for them in whole vectors of four or eight
 
   // How the draws are laid out; the generator's fast paths read it.
   struct Block {
     int len = 0;
     uint64_t flips = 0;  // a pair's bit: a hit is a value below the bound
     // Pair (t, c) at t * (t + 1) / 2 + c: draw t of the block after c hits in the block.
-    std::array<uint32_t, kPairs> power{};    // its first state is the block's state times this
-    std::array<int32_t, kPairs> atLeastAbove{};  // the first state's 29 bits above this: at least the bound
-    std::array<int32_t, kPairs> belowUpTo{};     // up to this: below it; in between the draw decides
-    std::array<uint32_t, kBlock + 1> after{};    // the state after the block with c hits: times after[c]
+    // Slots past the last pair never hit: no power, thresholds above every state.
+    std::array<uint32_t, kPairSlots> power{};    // its first state is the block's state times this
+    std::array<int32_t, kPairSlots> atLeastAbove{};  // the first state's 29 bits above this: at least the bound
+    std::array<int32_t, kPairSlots> belowUpTo{};     // up to this: below it; in between the draw decides
+    std::array<uint32_t, 2 * kBlock> after{};    // the state after the block with c hits: times after[c]
     std::array<Rng::ChainDraw, kBlock> draws{};
   };
   static int RunBlockOneByOne(const Block& b, uint32_t& x);

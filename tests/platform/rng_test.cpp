@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,15 +200,19 @@ TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
     plain.Skip(tail);
     DrawChain chain;
     chain.Assign(draws, perHit, tail);
-    Rng fast, oneByOne;
-    fast.SetState(start);
-    oneByOne.SetState(start);
-    ASSERT_EQ(chain.Run(fast), hits) << "trial " << trial;
-    ASSERT_EQ(fast.State(), plain.State()) << "trial " << trial;
-    ASSERT_EQ(chain.RunOneByOne(oneByOne), hits) << "trial " << trial;
-    ASSERT_EQ(oneByOne.State(), plain.State()) << "trial " << trial;
+    for (const DrawChain::Kernel kernel : DrawChain::KernelsHere()) {
+      Rng fast;
+      fast.SetState(start);
+      ASSERT_EQ(chain.Run(fast, kernel), hits) << "trial " << trial << " kernel " << static_cast<int>(kernel);
+      ASSERT_EQ(fast.State(), plain.State()) << "trial " << trial << " kernel " << static_cast<int>(kernel);
+    }
+    Rng best;
+    best.SetState(start);
+    ASSERT_EQ(chain.Run(best), hits) << "trial " << trial;
+    ASSERT_EQ(best.State(), plain.State()) << "trial " << trial;
   }
   EXPECT_GT(nearTheBound, 500);
+  std::printf("draw chains checked with %zu ways of making them\n", DrawChain::KernelsHere().size());
 }
 
 }  // namespace
