@@ -131,7 +131,9 @@ void RunScan(World& w, Shooters side, VisitShooters&& visitShooters) {
 // The same passes over the cells of the target window that held a unit when the scan
 // began, in the same order: cells only empty during a scan. The working values are
 // cleared before each cell as above; after the last cell visited they stay cleared unless
-// it was the window's last cell in the last pass.
+// it was the window's last cell in the last pass. `visitShooters` returns how many cells
+// it has dealt with from the one given: more than one only for cells that leave the
+// working values cleared.
 template <class VisitShooters>
 void RunScanOver(World& w, Shooters side, const std::vector<std::pair<int, int>>& occupied,
                  VisitShooters&& visitShooters) {
@@ -139,12 +141,16 @@ void RunScanOver(World& w, Shooters side, const std::vector<std::pair<int, int>>
   const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
   bool keepLast = false;
   for (int pass = 1; pass <= kOpportunityPasses; ++pass) {
-    for (size_t cell = 0; cell < occupied.size(); ++cell) {
+    for (size_t cell = 0; cell < occupied.size();) {
       const auto [i, j] = occupied[cell];
-      if (std::as_const(w).UnitCodeLayer.at(i, j) == 0) continue;
+      if (std::as_const(w).UnitCodeLayer.at(i, j) == 0) {
+        ++cell;
+        continue;
+      }
       w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
-      visitShooters(pass, i, j, cell);
-      keepLast = pass == kOpportunityPasses && i == targets.x1 && j == targets.y1;
+      cell += visitShooters(pass, i, j, cell);
+      const auto [lastI, lastJ] = occupied[cell - 1];
+      keepLast = pass == kOpportunityPasses && lastI == targets.x1 && lastJ == targets.y1;
     }
   }
   if (!targets.Empty() && !keepLast) w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
@@ -270,10 +276,11 @@ struct CellDraw {
 struct CellDraws {
   bool ready = false;
   std::vector<CellDraw> draws;
-  // The same draws laid out for the generator, when every reach is a line of its draw.
-  bool chained = false;
+  bool chained = false;  // every reach is a line of its draw
+  int64_t tail = 0;      // steps after the last draw to the last pixel
+  // The draws laid out for the generator, made at the first look that needs them.
+  bool chainReady = false;
   DrawChain chain;
-  int64_t tail = 0;  // steps after the last draw to the last pixel
 };
 
 // Finds whether a shooter's reach is its draw, or a number less its draw.
@@ -323,6 +330,16 @@ struct PassPlan {
   std::vector<int32_t> mixedK, mixedL, mixedLeast, mixedMost;
   // What each occupied target cell draws, worked out at its first look under this plan.
   std::vector<CellDraws> cells;
+  // Quick target cells that follow one another in the pass, up to the mover's cell, with
+  // draws all in chains (or none, out of the target band): while the window's last pixel
+  // is quiet they only move the generator, so their draws are made as one chain. Made at
+  // the first look at the first of them; by cell, the run starting there (-1 not made yet).
+  struct QuickRun {
+    size_t end = 0;  // the cell after the run's last
+    DrawChain chain;
+  };
+  std::vector<int32_t> quickRunAt;
+  std::vector<QuickRun> quickRuns;
   // The mover's cell as runs of looks at shooters that have fired, whose draws only move
   // the generator (a chain up to the next look at a shooter that may shoot, or to the last
   // pixel), each but the last followed by such a look; made at the cell's first visit.
@@ -388,6 +405,8 @@ void PlanPass(const World& w, Shooters side, int pass, const Window& targets, co
   plan.mixed.clear();
   plan.mixedK.clear(), plan.mixedL.clear(), plan.mixedLeast.clear(), plan.mixedMost.clear();
   plan.cells.clear();
+  plan.quickRunAt.clear();
+  plan.quickRuns.clear();
   plan.moverRunsReady = false;
   plan.quickSteps[0] = plan.moverSteps[0] = 0;
   const int32_t* codes = w.UnitCodeLayer.Data();
@@ -554,7 +573,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   const std::vector<int32_t>& pixels = plans.pixels;
   plans.Check(w, side, targets);
   if (pixels.empty()) {
-    RunScanOver(w, side, plans.occupied, [](int, int, int, size_t) {});
+    RunScanOver(w, side, plans.occupied, [](int, int, int, size_t) -> size_t { return 1; });
     return;
   }
   // Every listed pixel draws its reach; a pixel of the shooter band draws once more when
@@ -577,7 +596,82 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     plans.made.fill(false);
     plans.trusted = false;
   };
-  RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j, size_t cell) {
+  // What a quick target cell draws under a pass's plan.
+  auto cellDrawsOf = [&](PassPlan& plan, size_t cell, int i, int j) -> CellDraws& {
+    if (plan.cells.size() < plans.occupied.size()) plan.cells.resize(plans.occupied.size());
+    CellDraws& cellDraws = plan.cells[cell];
+    if (cellDraws.ready) return cellDraws;
+    // First the sweep, without branches: which shooters draw for this cell, and how many
+    // shooters always in reach of it come before each of them.
+    const size_t mixed = plan.mixed.size();
+    plans.hits.resize(mixed + 1);
+    plans.alwaysBefore.resize(mixed + 1);
+    uint32_t* hits = plans.hits.data();
+    int32_t* alwaysBefore = plans.alwaysBefore.data();
+    size_t found = 0;
+    int32_t always = 0;
+    for (size_t m = 0; m < mixed; ++m) {
+      const int32_t distance = std::max(std::abs(plan.mixedK[m] - i), std::abs(plan.mixedL[m] - j));
+      const bool inside = distance < plan.mixedLeast[m];
+      hits[found] = static_cast<uint32_t>(m);
+      alwaysBefore[found] = always;
+      found += !inside & (distance < plan.mixedMost[m]);
+      always += inside;
+    }
+    // Then the draws of those shooters, in order, with the steps between them.
+    size_t from = 0;
+    int32_t alwaysCounted = 0;
+    cellDraws.draws.clear();
+    for (size_t h = 0; h < found; ++h) {
+      const Shooter& s = plan.mixed[hits[h]];
+      const int64_t gap =
+          plan.quickSteps[s.p] - plan.quickSteps[from] + 2 * int64_t{alwaysBefore[h] - alwaysCounted};
+      alwaysCounted = alwaysBefore[h];
+      from = s.p + 1;
+      const int64_t distance = ChebyshevDistance(s, i, j);
+      const int64_t bound = ReachBound(s, distance);
+      cellDraws.draws.push_back({gap, s.slope, s.drawLo, s.drawHi, bound, s.moveLeft, distance});
+    }
+    cellDraws.tail = plan.quickSteps[last] - plan.quickSteps[from] + 2 * int64_t{always - alwaysCounted};
+    cellDraws.ready = true;
+    // In reach: the draw reaches its bound (slope 1) or stays below it (slope -1).
+    cellDraws.chained = std::all_of(cellDraws.draws.begin(), cellDraws.draws.end(),
+                                    [](const CellDraw& d) { return d.slope != 0; });
+    return cellDraws;
+  };
+  auto lastQuiet = [&] {
+    return now.UnitCodeLayer.at(lastK, lastL) == 0 && now.MoveLeftLayer.at(lastK, lastL) <= kHighestQuietAllowance;
+  };
+  // The run of quick cells from this one (see PassPlan::QuickRun): its index in the plan,
+  // or -2 when this cell cannot start one.
+  auto makeQuickRun = [&](PassPlan& plan, int pass, size_t first) -> int32_t {
+    std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
+    chain.clear();
+    int64_t carry = 0;  // steps since the last draw
+    size_t end = first;
+    for (; end < plans.occupied.size(); ++end) {
+      const auto [i, j] = plans.occupied[end];
+      const int32_t code = now.UnitCodeLayer.at(i, j);
+      if ((i == now.MoverX && j == now.MoverY) || code == 0) break;
+      if (!InTargetBand(side, pass, code)) {
+        carry += plan.reachSteps;
+        continue;
+      }
+      const CellDraws& cellDraws = cellDrawsOf(plan, end, i, j);
+      if (!cellDraws.chained) break;
+      for (const CellDraw& d : cellDraws.draws) {
+        chain.push_back({static_cast<uint64_t>(d.gap + carry), d.lo, d.hi, d.bound, d.slope == -1});
+        carry = 0;
+      }
+      carry += cellDraws.tail;
+    }
+    if (end == first) return -2;
+    PassPlan::QuickRun& run = plan.quickRuns.emplace_back();
+    run.end = end;
+    run.chain.Assign(chain, 2, static_cast<uint64_t>(carry));
+    return static_cast<int32_t>(plan.quickRuns.size() - 1);
+  };
+  RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j, size_t cell) -> size_t {
     PassPlan& plan = plans.passes[pass - 1];
     if (!plans.made[pass - 1]) {
       PlanPass(now, side, pass, targets, pixels, plan);
@@ -592,9 +686,20 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       lastVisit.pass = 0;
       if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) afterShot();
     };
+    if ((i != w.MoverX || j != w.MoverY) && lastQuiet()) {
+      if (plan.quickRunAt.size() < plans.occupied.size()) plan.quickRunAt.assign(plans.occupied.size(), -1);
+      if (plan.quickRunAt[cell] == -1) plan.quickRunAt[cell] = makeQuickRun(plan, pass, cell);
+      if (plan.quickRunAt[cell] >= 0) {
+        const PassPlan::QuickRun& run = plan.quickRuns[static_cast<size_t>(plan.quickRunAt[cell])];
+        run.chain.Run(w.rng);
+        const auto [endI, endJ] = plans.occupied[run.end - 1];
+        lastVisit = {pass, endI, endJ};
+        return run.end - cell;
+      }
+    }
     if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) {
       visitLast(plan.reachSteps);
-      return;
+      return 1;
     }
     if (i == w.MoverX && j == w.MoverY) {
       // The mover's cell, where shooters may shoot: first run by run, then, after a shot
@@ -624,7 +729,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       }
       if (!shot) {
         visitLast(0);
-        return;
+        return 1;
       }
       for (; look < plan.moverLooks.size(); ++look) {
         if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
@@ -638,61 +743,23 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
         }
       }
       visitLast(plan.moverSteps[last] - plan.moverSteps[from]);
-      return;
+      return 1;
     }
     // Any other target cell: no shot can be made, and only the shooters whose reach may or
     // may not cover some target cell of the pass are looked at.
-    if (plan.cells.size() < plans.occupied.size()) plan.cells.resize(plans.occupied.size());
-    CellDraws& cellDraws = plan.cells[cell];
-    if (!cellDraws.ready) {
-      // First the sweep, without branches: which shooters draw for this cell, and how many
-      // shooters always in reach of it come before each of them.
-      const size_t mixed = plan.mixed.size();
-      plans.hits.resize(mixed + 1);
-      plans.alwaysBefore.resize(mixed + 1);
-      uint32_t* hits = plans.hits.data();
-      int32_t* alwaysBefore = plans.alwaysBefore.data();
-      size_t found = 0;
-      int32_t always = 0;
-      for (size_t m = 0; m < mixed; ++m) {
-        const int32_t distance = std::max(std::abs(plan.mixedK[m] - i), std::abs(plan.mixedL[m] - j));
-        const bool inside = distance < plan.mixedLeast[m];
-        hits[found] = static_cast<uint32_t>(m);
-        alwaysBefore[found] = always;
-        found += !inside & (distance < plan.mixedMost[m]);
-        always += inside;
-      }
-      // Then the draws of those shooters, in order, with the steps between them.
-      size_t from = 0;
-      int32_t alwaysCounted = 0;
-      cellDraws.draws.clear();
-      for (size_t h = 0; h < found; ++h) {
-        const Shooter& s = plan.mixed[hits[h]];
-        const int64_t gap =
-            plan.quickSteps[s.p] - plan.quickSteps[from] + 2 * int64_t{alwaysBefore[h] - alwaysCounted};
-        alwaysCounted = alwaysBefore[h];
-        from = s.p + 1;
-        const int64_t distance = ChebyshevDistance(s, i, j);
-        const int64_t bound = ReachBound(s, distance);
-        cellDraws.draws.push_back({gap, s.slope, s.drawLo, s.drawHi, bound, s.moveLeft, distance});
-      }
-      cellDraws.tail = plan.quickSteps[last] - plan.quickSteps[from] + 2 * int64_t{always - alwaysCounted};
-      cellDraws.ready = true;
-      // In reach: the draw reaches its bound (slope 1) or stays below it (slope -1); the
-      // extra draw of a shooter in reach comes before the next one.
-      std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
-      chain.clear();
-      cellDraws.chained = true;
-      for (const CellDraw& d : cellDraws.draws) {
-        if (d.slope == 0) cellDraws.chained = false;
-        chain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
-      }
-      if (cellDraws.chained) cellDraws.chain.Assign(chain, 2, static_cast<uint64_t>(cellDraws.tail));
-    }
+    CellDraws& cellDraws = cellDrawsOf(plan, cell, i, j);
     if (cellDraws.chained) {
+      if (!cellDraws.chainReady) {
+        std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
+        chain.clear();
+        for (const CellDraw& d : cellDraws.draws)
+          chain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
+        cellDraws.chain.Assign(chain, 2, static_cast<uint64_t>(cellDraws.tail));
+        cellDraws.chainReady = true;
+      }
       cellDraws.chain.Run(w.rng);
       visitLast(0);
-      return;
+      return 1;
     }
     int64_t pending = 0;
     for (const CellDraw& d : cellDraws.draws) {
@@ -708,6 +775,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       pending = inReach ? 2 : 0;
     }
     visitLast(cellDraws.tail + pending);
+    return 1;
   });
   if (lastVisit.pass != 0) {
     w.FireRange = ReachBy(lastVisit.pass, now.MoveLeftLayer.at(lastK, lastL), [](int lo, int) { return lo; });
