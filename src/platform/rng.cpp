@@ -289,10 +289,11 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
       x = x32;
       continue;
     }
+    // The first four draws' pairs are in the first two vectors: their lookup need not wait for the rest.
+    const int c = kHitsOfFour[((uint32_t{hit[0]} | uint32_t{hit[1]} << 8) ^ static_cast<uint32_t>(b.flips)) & 0x3FF];
     const uint64_t bits = (uint64_t{hit[0]} | uint64_t{hit[1]} << 8 | uint64_t{hit[2]} << 16 |
                            uint64_t{hit[3]} << 24 | uint64_t{hit[4]} << 32) ^
                           b.flips;
-    const int c = kHitsOfFour[bits & 0x3FF];
     const int all = c + kHitsOfFour[_pext_u64(bits >> c, kSecondFour)];
     x = ends[all];
     hits += all;
