@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -483,8 +484,12 @@ struct OpportunityPlans {
   std::vector<ColumnRun> runs;
   std::array<uint64_t, 3> wholeMarks{};
 
+  std::array<uint64_t, 3> allOpenings{};
   static std::array<uint64_t, 3> WholeMarks(const World& w) {
     return {w.UnitCodeLayer.WholeMark(), w.MoveLeftLayer.WholeMark(), w.FiredLayer.WholeMark()};
+  }
+  static std::array<uint64_t, 3> AllOpenings(const World& w) {
+    return {w.UnitCodeLayer.Openings(), w.MoveLeftLayer.Openings(), w.FiredLayer.Openings()};
   }
   static std::array<uint64_t, 3> Openings(const World& w, int x) {
     return {w.UnitCodeLayer.ColumnOpenings(x), w.MoveLeftLayer.ColumnOpenings(x), w.FiredLayer.ColumnOpenings(x)};
@@ -499,17 +504,20 @@ struct OpportunityPlans {
       return codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]] && fired[p] == nowFired[pixels[p]];
     };
     bool same = trusted && side == scanSide && codes.size() == pixels.size() && wholeMarks == WholeMarks(w);
-    for (size_t r = 0; same && r < runs.size(); ++r) {
+    const std::array<uint64_t, 3> nowOpenings = AllOpenings(w);
+    const bool opened = nowOpenings != allOpenings;
+    allOpenings = nowOpenings;
+    for (size_t r = 0; same && opened && r < runs.size(); ++r) {
       ColumnRun& run = runs[r];
       const std::array<uint64_t, 3> now = Openings(w, run.x);
       if (now == run.openings) continue;
       for (size_t p = run.begin; same && p < run.end; ++p) same = sameAt(p);
       run.openings = now;
     }
-    size_t t = 0;
-    for (int i = targets.x0; same && i <= targets.x1; ++i)
-      for (int j = targets.y0; same && j <= targets.y1; ++j)
-        same = t < targetCodes.size() && targetCodes[t++] == w.UnitCodeLayer.at(i, j);
+    const size_t rows = targets.Empty() ? 0 : static_cast<size_t>(targets.y1 - targets.y0 + 1);
+    same = same && targetCodes.size() == rows * static_cast<size_t>(targets.Empty() ? 0 : targets.x1 - targets.x0 + 1);
+    for (int i = targets.x0, t = 0; same && opened && i <= targets.x1; ++i, t += static_cast<int>(rows))
+      same = std::equal(&targetCodes[t], &targetCodes[t] + rows, w.UnitCodeLayer.Column(i) + targets.y0);
     if (same) return;
     side = scanSide;
     codes.resize(pixels.size());
@@ -518,6 +526,7 @@ struct OpportunityPlans {
     for (size_t p = 0; p < pixels.size(); ++p)
       codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]], fired[p] = nowFired[pixels[p]];
     wholeMarks = WholeMarks(w);
+    allOpenings = AllOpenings(w);
     runs.clear();
     for (size_t p = 0; p < pixels.size();) {
       const int x = pixels[p] / kLayerHeight;
@@ -555,8 +564,9 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
   OpportunityIndex* index = frames.OpportunityIndexInUse();
   if (index && !index->plans) index->plans = std::make_shared<OpportunityPlans>();
-  OpportunityPlans scanOnly;
-  OpportunityPlans& plans = index ? *index->plans : scanOnly;
+  std::unique_ptr<OpportunityPlans> scanOnly;  // plans for this scan alone, without an index
+  if (!index) scanOnly = std::make_unique<OpportunityPlans>();
+  OpportunityPlans& plans = index ? *index->plans : *scanOnly;
   if (index) {
     UpdateIndex(*index, w);
     OpportunityPlans& kept = *index->plans;
@@ -568,7 +578,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       kept.trusted = false;
     }
   } else {
-    ListByScanning(w, win, scanOnly.pixels);
+    ListByScanning(w, win, scanOnly->pixels);
   }
   const std::vector<int32_t>& pixels = plans.pixels;
   plans.Check(w, side, targets);

@@ -53,6 +53,7 @@ class Layer {
   int32_t& at(int x, int y) {
     changed_[x] = 1;
     ++columnOpenings_[x];
+    ++openings_;
     return cells_[x * kLayerHeight + y];
   }
   int32_t at(int x, int y) const { return cells_[x * kLayerHeight + y]; }
@@ -64,6 +65,7 @@ class Layer {
   int32_t* Column(int x) {
     changed_[x] = 1;
     ++columnOpenings_[x];
+    ++openings_;
     return &cells_[x * kLayerHeight];
   }
   const int32_t* Column(int x) const { return &cells_[x * kLayerHeight]; }
@@ -95,9 +97,11 @@ class Layer {
 
   // Where the layer stands in its writes: the whole layer's mark, new whenever all of it is
   // opened (and different for every layer ever made), and how many times each column was
-  // opened since. While both stay the same, no cell of the column can have changed.
+  // opened since. While both stay the same, no cell of the column can have changed; while
+  // the mark and the openings of all columns together stay the same, no cell can have.
   uint64_t WholeMark() const { return wholeMark_; }
   uint64_t ColumnOpenings(int x) const { return columnOpenings_[x]; }
+  uint64_t Openings() const { return openings_; }
 
  private:
   struct Free {
@@ -120,6 +124,7 @@ class Layer {
   std::array<uint8_t, kLayerWidth> changed_;
   uint64_t wholeMark_ = 0;
   std::array<uint64_t, kLayerWidth> columnOpenings_{};
+  uint64_t openings_ = 0;
 };
 
 // The game's arithmetic is 32-bit: sums that leave the range wrap around instead of
