@@ -120,7 +120,14 @@ void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uin
   tailPower_ = Rng::PowerOf(tail);
   blocks_.reserve((draws.size() + kBlock - 1) / kBlock);
   constexpr uint32_t kSquare = MulMod(Rng::kMultiplier, Rng::kMultiplier);
-  const uint32_t perHit = Rng::PowerOf(e);
+  // The multiplier to the steps of c hits, for every c a block can hold: the products of a
+  // draw's pairs are then made side by side instead of one after another.
+  std::array<uint32_t, kBlock + 1> afterHits{};
+  afterHits[0] = 1;
+  afterHits[1] = Rng::PowerOf(e);
+  for (int c = 2; c <= kBlock; ++c) afterHits[c] = MulMod(afterHits[c - 1], afterHits[1]);
+  // The steps before a draw are mostly few: their power comes straight from the table.
+  auto powerOf = [](uint64_t n) { return n < Rng::kNearPowers.size() ? Rng::kNearPowers[n] : Rng::PowerOf(n); };
   for (size_t h = 0; h < draws.size(); h += kBlock) {
     Block& b = blocks_.emplace_back();
     b.len = static_cast<int>(std::min<size_t>(kBlock, draws.size() - h));
@@ -129,20 +136,20 @@ void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uin
     uint32_t first = 1;  // the multiplier to the steps before draw t's first state, with no hit
     for (int t = 0; t < b.len; ++t) {
       const Rng::ChainDraw& d = b.draws[t] = draws[h + t];
-      first = MulMod(first, Rng::PowerOf(d.gap + (t > 0 ? 2 : 0)));
+      first = MulMod(first, powerOf(d.gap + (t > 0 ? 2 : 0)));
       int32_t atLeastAbove, belowUpTo;
       Thresholds(d.lo, d.hi, d.atLeast, atLeastAbove, belowUpTo);
-      uint32_t p = MulMod(first, Rng::kMultiplier);
-      for (int c = 0; c <= t; ++c, p = MulMod(p, perHit)) {
-        b.power[Pair(t, c)] = p;
+      const uint32_t p = MulMod(first, Rng::kMultiplier);
+      for (int c = 0; c <= t; ++c) {
+        b.power[Pair(t, c)] = MulMod(p, afterHits[c]);
         b.atLeastAbove[Pair(t, c)] = atLeastAbove;
         b.belowUpTo[Pair(t, c)] = belowUpTo;
-        if (d.hitBelow) b.flips |= uint64_t{1} << Pair(t, c);
       }
+      if (d.hitBelow) b.flips |= ((uint64_t{1} << (t + 1)) - 1) << Pair(t, 0);
     }
     const bool last = h + kBlock >= draws.size();
-    uint32_t p = MulMod(first, last ? MulMod(kSquare, tailPower_) : kSquare);
-    for (int c = 0; c <= b.len; ++c, p = MulMod(p, perHit)) b.after[c] = p;
+    const uint32_t p = MulMod(first, last ? MulMod(kSquare, tailPower_) : kSquare);
+    for (int c = 0; c <= b.len; ++c) b.after[c] = MulMod(p, afterHits[c]);
   }
   if (!blocks_.empty()) tailPower_ = 1;
 }
