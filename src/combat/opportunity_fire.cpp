@@ -385,20 +385,20 @@ void MakeMoverRuns(const World& w, int pass, PassPlan& plan, size_t last) {
   plan.moverRunsReady = true;
 }
 
-void PlanPass(const World& w, Shooters side, int pass, const Window& targets, const std::vector<int32_t>& pixels,
-              PassPlan& plan) {
+void PlanPass(const World& w, Shooters side, int pass, const std::vector<std::pair<int, int>>& occupied,
+              const std::vector<int32_t>& pixels, PassPlan& plan) {
   // Once the mover is gone (or was never of the target band), its cell is looked at no more.
   const int mx = w.MoverX, my = w.MoverY;
   const bool moverTargeted = Layer::Inside(mx, my) && InTargetBand(side, pass, w.UnitCodeLayer.at(mx, my));
   // The box around the target cells of the band: distances to it bound the distances to
-  // every target cell the pass can look at (cells only empty during a scan).
+  // every target cell the pass can look at. Cells only empty during a scan, so they are
+  // among those that held a unit when it began.
   int bx0 = kLayerWidth, bx1 = -1, by0 = kLayerHeight, by1 = -1;
-  for (int i = targets.x0; i <= targets.x1; ++i)
-    for (int j = targets.y0; j <= targets.y1; ++j)
-      if (InTargetBand(side, pass, w.UnitCodeLayer.at(i, j))) {
-        bx0 = std::min(bx0, i), bx1 = std::max(bx1, i);
-        by0 = std::min(by0, j), by1 = std::max(by1, j);
-      }
+  for (const auto& [i, j] : occupied)
+    if (InTargetBand(side, pass, w.UnitCodeLayer.at(i, j))) {
+      bx0 = std::min(bx0, i), bx1 = std::max(bx1, i);
+      by0 = std::min(by0, j), by1 = std::max(by1, j);
+    }
   const size_t n = pixels.size();
   plan.quickSteps.resize(n + 1);
   plan.moverSteps.resize(n + 1);
@@ -684,7 +684,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j, size_t cell) -> size_t {
     PassPlan& plan = plans.passes[pass - 1];
     if (!plans.made[pass - 1]) {
-      PlanPass(now, side, pass, targets, pixels, plan);
+      PlanPass(now, side, pass, plans.occupied, pixels, plan);
       plans.made[pass - 1] = true;
     }
     auto visitLast = [&](int64_t steps) {
@@ -719,7 +719,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       size_t look = 0;
       auto replanAfterShot = [&](const Shooter& s) {
         afterShot();
-        PlanPass(now, side, pass, targets, pixels, plan);
+        PlanPass(now, side, pass, plans.occupied, pixels, plan);
         plans.made[pass - 1] = true;
         from = s.p + 1;
         look = static_cast<size_t>(std::upper_bound(plan.moverLooks.begin(), plan.moverLooks.end(), s.p,
