@@ -279,8 +279,6 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
   for (size_t k = 0; k < n; ++k) {
     const DrawChain::Block& b = blocks[k];
     const __m512i vx = _mm512_set1_epi64(static_cast<long long>(x));
-    _mm512_store_si512(ends, Products8(vx, &b.after[0]));
-    _mm512_store_si512(ends + DrawChain::kBlock, Products8(vx, &b.after[DrawChain::kBlock]));
     __mmask8 hit[DrawChain::kPairSlots / 8];
     __mmask8 unsure = 0;
 #pragma GCC unroll 5
@@ -290,6 +288,9 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
       // The thresholds are ordered, so a state above the lower one and not the upper lies between.
       unsure |= static_cast<__mmask8>(_mm512_cmpgt_epi64_mask(m, Widen8(&b.belowUpTo[8 * v])) ^ hit[v]);
     }
+    // The states the block can end in, needed only once its hits are known.
+    _mm512_store_si512(ends, Products8(vx, &b.after[0]));
+    _mm512_store_si512(ends + DrawChain::kBlock, Products8(vx, &b.after[DrawChain::kBlock]));
     if (unsure != 0) {
       uint32_t x32 = static_cast<uint32_t>(x);
       hits += DrawChain::RunBlockOneByOne(b, x32);
