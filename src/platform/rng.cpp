@@ -248,10 +248,6 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
 constexpr uint64_t kSecondFour = (uint64_t{1} << Pair(4, 0)) | (uint64_t{3} << Pair(5, 0)) |
                                  (uint64_t{7} << Pair(6, 0)) | (uint64_t{15} << Pair(7, 0));
 
-// Eight pairs to a vector, and the walk through the hits as two table lookups: one for
-// the first four draws, and one for the next four from the pairs that follow those hits.
-// The states the block can end in are made beside its pairs, so the next block starts as
-// soon as its hits are known.
 #define PF_VECTOR8 __attribute__((target("avx512f,avx512bw,avx512dq,bmi2")))
 // The compiler's own vector headers leave lanes undefined on purpose, which it then warns
 // about when they are inlined here.
@@ -271,6 +267,10 @@ PF_VECTOR8 inline __m512i Widen8(const int32_t* values) {
   return _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values)));
 }
 
+// Eight pairs to a vector, and the walk through the hits as two table lookups: one for
+// the first four draws, and one for the next four from the pairs that follow those hits.
+// The states the block can end in are made after its pairs (which the hits wait for), so
+// the next block starts as soon as the hits are known.
 PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_t& state) {
   const __m512i mask = _mm512_set1_epi64(kMask29);
   alignas(64) uint64_t ends[2 * DrawChain::kBlock];
@@ -312,6 +312,7 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+#undef PF_VECTOR8
 
 bool HasVector4() {
   static const bool has = [] {
