@@ -350,7 +350,7 @@ int DrawChain::Run(Rng& rng) const {
   return Run(rng, Kernel::kOneByOne);
 }
 
-int DrawChain::Run(Rng& rng, Kernel kernel) const {
+int DrawChain::Run(Rng& rng, [[maybe_unused]] Kernel kernel) const {
   uint32_t x = static_cast<uint32_t>(rng.state_);
   int hits = 0;
   if (blocks_.empty()) {
