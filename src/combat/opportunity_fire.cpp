@@ -347,6 +347,8 @@ struct PassPlan {
   struct MoverRun {
     DrawChain chain;
     int look = -1;  // in moverLooks; -1 after the last run
+    std::vector<Rng::ChainDraw> draws;  // what the chain was made from
+    uint64_t tail = 0;
   };
   bool moverRunsReady = false;
   std::vector<MoverRun> moverRuns;
@@ -361,8 +363,10 @@ void MakeMoverRuns(const World& w, int pass, PassPlan& plan, size_t last) {
   size_t from = 0;
   auto endRun = [&](int look, size_t upTo) {
     PassPlan::MoverRun& run = plan.moverRuns.emplace_back();
-    run.chain.Assign(draws, 2, static_cast<uint64_t>(plan.moverSteps[upTo] - plan.moverSteps[from]));
+    run.tail = static_cast<uint64_t>(plan.moverSteps[upTo] - plan.moverSteps[from]);
+    run.chain.Assign(draws, 2, run.tail);
     run.look = look;
+    run.draws.swap(draws);
     draws.clear();
   };
   for (size_t look = 0; look < plan.moverLooks.size(); ++look) {
@@ -470,6 +474,18 @@ struct OpportunityPlans {
   std::vector<std::pair<int, int>> occupied;  // the target cells that held a unit
   std::array<PassPlan, kOpportunityPasses> passes;
   std::array<bool, kOpportunityPasses> made{};
+  // The whole scan as one chain, when no shot can come of it (see the scan): tried once
+  // under these plans, and the last cell it visits.
+  bool scanChainTried = false, scanChainReady = false;
+  DrawChain scanChain;
+  struct Cell {
+    int pass = 0, i = 0, j = 0;
+  } scanLast;
+  // Drops the plans (and what was made of them).
+  void Forget() {
+    made.fill(false);
+    scanChainTried = scanChainReady = false;
+  }
   std::vector<uint32_t> hits;  // working space of a target cell's sweep
   std::vector<int32_t> alwaysBefore;
   std::vector<Rng::ChainDraw> chainDraws;
@@ -542,7 +558,7 @@ struct OpportunityPlans {
         targetCodes.push_back(w.UnitCodeLayer.at(i, j));
         if (targetCodes.back() != 0) occupied.push_back({i, j});
       }
-    made.fill(false);
+    Forget();
     trusted = true;
   }
 };
@@ -603,7 +619,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   } lastVisit;
   // A shot may change allowances and codes: the plans made so far are no longer trusted.
   auto afterShot = [&] {
-    plans.made.fill(false);
+    plans.Forget();
     plans.trusted = false;
   };
   // What a quick target cell draws under a pass's plan.
@@ -681,112 +697,174 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     run.chain.Assign(chain, 2, static_cast<uint64_t>(carry));
     return static_cast<int32_t>(plan.quickRuns.size() - 1);
   };
-  RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j, size_t cell) -> size_t {
-    PassPlan& plan = plans.passes[pass - 1];
-    if (!plans.made[pass - 1]) {
-      PlanPass(now, side, pass, plans.occupied, pixels, plan);
-      plans.made[pass - 1] = true;
-    }
-    auto visitLast = [&](int64_t steps) {
-      if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
-      if (now.UnitCodeLayer.at(lastK, lastL) == 0 && now.MoveLeftLayer.at(lastK, lastL) <= kHighestQuietAllowance) {
-        lastVisit = {pass, i, j};
-        return;
-      }
-      lastVisit.pass = 0;
-      if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) afterShot();
-    };
-    if ((i != w.MoverX || j != w.MoverY) && lastQuiet()) {
-      if (plan.quickRunAt.size() < plans.occupied.size()) plan.quickRunAt.assign(plans.occupied.size(), -1);
-      if (plan.quickRunAt[cell] == -1) plan.quickRunAt[cell] = makeQuickRun(plan, pass, cell);
-      if (plan.quickRunAt[cell] >= 0) {
-        const PassPlan::QuickRun& run = plan.quickRuns[static_cast<size_t>(plan.quickRunAt[cell])];
-        run.chain.Run(w.rng);
-        const auto [endI, endJ] = plans.occupied[run.end - 1];
-        lastVisit = {pass, endI, endJ};
-        return run.end - cell;
-      }
-    }
-    if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) {
-      visitLast(plan.reachSteps);
-      return 1;
-    }
-    if (i == w.MoverX && j == w.MoverY) {
-      // The mover's cell, where shooters may shoot: first run by run, then, after a shot
-      // (which may change allowances, codes and fired marks), look by look over the rest
-      // planned afresh.
-      size_t from = 0;  // the steps of pixels from here on are not accounted yet
-      size_t look = 0;
-      auto replanAfterShot = [&](const Shooter& s) {
-        afterShot();
-        PlanPass(now, side, pass, plans.occupied, pixels, plan);
+  // The whole scan as one chain, when no shot can come of it: the window's last pixel is
+  // quiet and, in every pass, each target cell's draws are in a chain and every shooter
+  // that may reach the mover's cell has fired already. Such a scan changes nothing but the
+  // generator and the working values, so the plans hold for the next scan too.
+  auto makeScanChain = [&]() -> bool {
+    for (int pass = 1; pass <= kOpportunityPasses; ++pass)
+      if (!plans.made[pass - 1]) {
+        PlanPass(now, side, pass, plans.occupied, pixels, plans.passes[pass - 1]);
         plans.made[pass - 1] = true;
-        from = s.p + 1;
-        look = static_cast<size_t>(std::upper_bound(plan.moverLooks.begin(), plan.moverLooks.end(), s.p,
-                                                    [](uint32_t p, const Shooter& o) { return p < o.p; }) -
-                                   plan.moverLooks.begin());
-      };
-      if (!plan.moverRunsReady) MakeMoverRuns(now, pass, plan, last);
-      bool shot = false;
-      for (size_t run = 0; run < plan.moverRuns.size() && !shot; ++run) {
-        plan.moverRuns[run].chain.Run(w.rng);
-        if (plan.moverRuns[run].look < 0) break;
-        const Shooter s = plan.moverLooks[static_cast<size_t>(plan.moverRuns[run].look)];
-        if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
-          replanAfterShot(s);
-          shot = true;
+      }
+    std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
+    chain.clear();
+    int64_t carry = 0;  // steps since the last draw
+    auto append = [&](const std::vector<Rng::ChainDraw>& draws, int64_t tail) {
+      for (const Rng::ChainDraw& d : draws) {
+        chain.push_back(d);
+        chain.back().gap += static_cast<uint64_t>(carry);
+        carry = 0;
+      }
+      carry += tail;
+    };
+    std::vector<Rng::ChainDraw> cellChain;
+    plans.scanLast = {};
+    for (int pass = 1; pass <= kOpportunityPasses; ++pass) {
+      PassPlan& plan = plans.passes[pass - 1];
+      for (size_t cell = 0; cell < plans.occupied.size(); ++cell) {
+        const auto [i, j] = plans.occupied[cell];
+        const int32_t code = now.UnitCodeLayer.at(i, j);
+        if (code == 0) continue;
+        plans.scanLast = {pass, i, j};
+        if (!InTargetBand(side, pass, code)) {
+          carry += plan.reachSteps;
+        } else if (i == now.MoverX && j == now.MoverY) {
+          if (!plan.moverRunsReady) MakeMoverRuns(now, pass, plan, last);
+          if (plan.moverRuns.size() != 1) return false;
+          append(plan.moverRuns[0].draws, static_cast<int64_t>(plan.moverRuns[0].tail));
+        } else {
+          const CellDraws& cellDraws = cellDrawsOf(plan, cell, i, j);
+          if (!cellDraws.chained) return false;
+          cellChain.clear();
+          for (const CellDraw& d : cellDraws.draws)
+            cellChain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
+          append(cellChain, cellDraws.tail);
         }
       }
-      if (!shot) {
+    }
+    plans.scanChain.Assign(chain, 2, static_cast<uint64_t>(carry));
+    return true;
+  };
+  if (!plans.scanChainTried && lastQuiet()) {
+    plans.scanChainTried = true;
+    plans.scanChainReady = makeScanChain();
+  }
+  if (plans.scanChainReady && lastQuiet()) {
+    w.FireMode = side == Shooters::kComputer ? 1 : 2;
+    plans.scanChain.Run(w.rng);
+    // Every cell visited cleared the working values and left them so.
+    if (!targets.Empty()) w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
+    EndScan(w);
+    lastVisit = {plans.scanLast.pass, plans.scanLast.i, plans.scanLast.j};
+  } else {
+    RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j, size_t cell) -> size_t {
+      PassPlan& plan = plans.passes[pass - 1];
+      if (!plans.made[pass - 1]) {
+        PlanPass(now, side, pass, plans.occupied, pixels, plan);
+        plans.made[pass - 1] = true;
+      }
+      auto visitLast = [&](int64_t steps) {
+        if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+        if (now.UnitCodeLayer.at(lastK, lastL) == 0 && now.MoveLeftLayer.at(lastK, lastL) <= kHighestQuietAllowance) {
+          lastVisit = {pass, i, j};
+          return;
+        }
+        lastVisit.pass = 0;
+        if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) afterShot();
+      };
+      if ((i != w.MoverX || j != w.MoverY) && lastQuiet()) {
+        if (plan.quickRunAt.size() < plans.occupied.size()) plan.quickRunAt.assign(plans.occupied.size(), -1);
+        if (plan.quickRunAt[cell] == -1) plan.quickRunAt[cell] = makeQuickRun(plan, pass, cell);
+        if (plan.quickRunAt[cell] >= 0) {
+          const PassPlan::QuickRun& run = plan.quickRuns[static_cast<size_t>(plan.quickRunAt[cell])];
+          run.chain.Run(w.rng);
+          const auto [endI, endJ] = plans.occupied[run.end - 1];
+          lastVisit = {pass, endI, endJ};
+          return run.end - cell;
+        }
+      }
+      if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) {
+        visitLast(plan.reachSteps);
+        return 1;
+      }
+      if (i == w.MoverX && j == w.MoverY) {
+        // The mover's cell, where shooters may shoot: first run by run, then, after a shot
+        // (which may change allowances, codes and fired marks), look by look over the rest
+        // planned afresh.
+        size_t from = 0;  // the steps of pixels from here on are not accounted yet
+        size_t look = 0;
+        auto replanAfterShot = [&](const Shooter& s) {
+          afterShot();
+          PlanPass(now, side, pass, plans.occupied, pixels, plan);
+          plans.made[pass - 1] = true;
+          from = s.p + 1;
+          look = static_cast<size_t>(std::upper_bound(plan.moverLooks.begin(), plan.moverLooks.end(), s.p,
+                                                      [](uint32_t p, const Shooter& o) { return p < o.p; }) -
+                                     plan.moverLooks.begin());
+        };
+        if (!plan.moverRunsReady) MakeMoverRuns(now, pass, plan, last);
+        bool shot = false;
+        for (size_t run = 0; run < plan.moverRuns.size() && !shot; ++run) {
+          plan.moverRuns[run].chain.Run(w.rng);
+          if (plan.moverRuns[run].look < 0) break;
+          const Shooter s = plan.moverLooks[static_cast<size_t>(plan.moverRuns[run].look)];
+          if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
+            replanAfterShot(s);
+            shot = true;
+          }
+        }
+        if (!shot) {
+          visitLast(0);
+          return 1;
+        }
+        for (; look < plan.moverLooks.size(); ++look) {
+          if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
+          const Shooter s = plan.moverLooks[look];
+          const int64_t steps = plan.moverSteps[s.p] - plan.moverSteps[from];
+          if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
+          from = s.p + 1;
+          if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
+            replanAfterShot(s);
+            --look;
+          }
+        }
+        visitLast(plan.moverSteps[last] - plan.moverSteps[from]);
+        return 1;
+      }
+      // Any other target cell: no shot can be made, and only the shooters whose reach may or
+      // may not cover some target cell of the pass are looked at.
+      CellDraws& cellDraws = cellDrawsOf(plan, cell, i, j);
+      if (cellDraws.chained) {
+        if (!cellDraws.chainReady) {
+          std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
+          chain.clear();
+          for (const CellDraw& d : cellDraws.draws)
+            chain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
+          cellDraws.chain.Assign(chain, 2, static_cast<uint64_t>(cellDraws.tail));
+          cellDraws.chainReady = true;
+        }
+        cellDraws.chain.Run(w.rng);
         visitLast(0);
         return 1;
       }
-      for (; look < plan.moverLooks.size(); ++look) {
-        if (!InTargetBand(side, pass, now.UnitCodeLayer.at(i, j))) break;
-        const Shooter s = plan.moverLooks[look];
-        const int64_t steps = plan.moverSteps[s.p] - plan.moverSteps[from];
-        if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
-        from = s.p + 1;
-        if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
-          replanAfterShot(s);
-          --look;
-        }
+      int64_t pending = 0;
+      for (const CellDraw& d : cellDraws.draws) {
+        const uint64_t steps = static_cast<uint64_t>(d.gap + pending);
+        bool inReach;
+        if (d.slope == 1)
+          inReach = w.rng.RollAtLeastAfter(steps, d.lo, d.hi, d.bound);
+        else if (d.slope == -1)
+          inReach = !w.rng.RollAtLeastAfter(steps, d.lo, d.hi, d.bound);
+        else
+          inReach = d.distance < ReachBy(pass, d.moveLeft,
+                                         [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
+        pending = inReach ? 2 : 0;
       }
-      visitLast(plan.moverSteps[last] - plan.moverSteps[from]);
+      visitLast(cellDraws.tail + pending);
       return 1;
-    }
-    // Any other target cell: no shot can be made, and only the shooters whose reach may or
-    // may not cover some target cell of the pass are looked at.
-    CellDraws& cellDraws = cellDrawsOf(plan, cell, i, j);
-    if (cellDraws.chained) {
-      if (!cellDraws.chainReady) {
-        std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
-        chain.clear();
-        for (const CellDraw& d : cellDraws.draws)
-          chain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
-        cellDraws.chain.Assign(chain, 2, static_cast<uint64_t>(cellDraws.tail));
-        cellDraws.chainReady = true;
-      }
-      cellDraws.chain.Run(w.rng);
-      visitLast(0);
-      return 1;
-    }
-    int64_t pending = 0;
-    for (const CellDraw& d : cellDraws.draws) {
-      const uint64_t steps = static_cast<uint64_t>(d.gap + pending);
-      bool inReach;
-      if (d.slope == 1)
-        inReach = w.rng.RollAtLeastAfter(steps, d.lo, d.hi, d.bound);
-      else if (d.slope == -1)
-        inReach = !w.rng.RollAtLeastAfter(steps, d.lo, d.hi, d.bound);
-      else
-        inReach = d.distance < ReachBy(pass, d.moveLeft,
-                                       [&](int lo, int hi) { return w.rng.RollRangeAfter(steps, lo, hi); });
-      pending = inReach ? 2 : 0;
-    }
-    visitLast(cellDraws.tail + pending);
-    return 1;
-  });
+    });
+  }
   if (lastVisit.pass != 0) {
     w.FireRange = ReachBy(lastVisit.pass, now.MoveLeftLayer.at(lastK, lastL), [](int lo, int) { return lo; });
     // The scan keeps the working values only when its last cell is the window's last cell.
