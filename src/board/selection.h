@@ -23,10 +23,12 @@ inline void SelectAnchor(World& w, const UnitAt& unit) {
 // A scan's working values: the unit at (sx, sy) as the selection looking at the cell
 // (tx, ty) as the target, codes read from the layer (0 where nothing stands).
 inline void AimAt(World& w, int sx, int sy, int tx, int ty) {
-  SelectAnchor(w, {sx, sy, w.UnitCodeLayer.at(sx, sy)});
+  // Only read: the board must not count the two cells as written.
+  const Layer& codes = w.UnitCodeLayer;
+  SelectAnchor(w, {sx, sy, codes.at(sx, sy)});
   w.TargetX = tx;
   w.TargetY = ty;
-  w.TargetCode = w.UnitCodeLayer.at(tx, ty);
+  w.TargetCode = codes.at(tx, ty);
 }
 
 // The counter under a point: the last anchor in scan order whose 25-pixel square strictly

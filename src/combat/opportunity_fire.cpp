@@ -622,6 +622,13 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     plans.Forget();
     plans.trusted = false;
   };
+  // A look at a shooter that may shoot. Whether it changed the board: a shot whose gate
+  // roll failed opens none of the layers the plans are made from, and they still hold.
+  auto shotChangedBoard = [&](int pass, int i, int j, int k, int l) {
+    const auto marks = [&] { return std::pair{OpportunityPlans::WholeMarks(now), OpportunityPlans::AllOpenings(now)}; };
+    const auto before = marks();
+    return VisitShooter(w, frames, side, pass, i, j, k, l) && marks() != before;
+  };
   // What a quick target cell draws under a pass's plan.
   auto cellDrawsOf = [&](PassPlan& plan, size_t cell, int i, int j) -> CellDraws& {
     if (plan.cells.size() < plans.occupied.size()) plan.cells.resize(plans.occupied.size());
@@ -771,7 +778,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
           return;
         }
         lastVisit.pass = 0;
-        if (VisitShooter(w, frames, side, pass, i, j, lastK, lastL)) afterShot();
+        if (shotChangedBoard(pass, i, j, lastK, lastL)) afterShot();
       };
       if ((i != w.MoverX || j != w.MoverY) && lastQuiet()) {
         if (plan.quickRunAt.size() < plans.occupied.size()) plan.quickRunAt.assign(plans.occupied.size(), -1);
@@ -809,7 +816,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
           plan.moverRuns[run].chain.Run(w.rng);
           if (plan.moverRuns[run].look < 0) break;
           const Shooter s = plan.moverLooks[static_cast<size_t>(plan.moverRuns[run].look)];
-          if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
+          if (shotChangedBoard(pass, i, j, s.k, s.l)) {
             replanAfterShot(s);
             shot = true;
           }
@@ -824,7 +831,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
           const int64_t steps = plan.moverSteps[s.p] - plan.moverSteps[from];
           if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
           from = s.p + 1;
-          if (VisitShooter(w, frames, side, pass, i, j, s.k, s.l)) {
+          if (shotChangedBoard(pass, i, j, s.k, s.l)) {
             replanAfterShot(s);
             --look;
           }
