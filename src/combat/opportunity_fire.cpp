@@ -284,6 +284,34 @@ struct CellDraws {
   DrawChain chain;
 };
 
+// A cell's draw as the generator makes it in a chain: in reach, the draw reaches its bound
+// (slope 1) or stays below it (slope -1), and the extra draw of a shooter in reach comes
+// before the next one.
+Rng::ChainDraw ChainDrawOf(const CellDraw& d) {
+  return {static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1};
+}
+
+// The draws of cells visited one after another, joined into one chain: each cell's first
+// draw comes after the steps left over from the cells before it.
+struct JoinedDraws {
+  std::vector<Rng::ChainDraw>& draws;
+  int64_t carry = 0;  // steps since the last draw
+  void Skip(int64_t steps) { carry += steps; }
+  void Add(const std::vector<Rng::ChainDraw>& more, int64_t tail) {
+    for (const Rng::ChainDraw& d : more) Add(d);
+    carry += tail;
+  }
+  void Add(const CellDraws& cell) {
+    for (const CellDraw& d : cell.draws) Add(ChainDrawOf(d));
+    carry += cell.tail;
+  }
+  void Add(const Rng::ChainDraw& d) {
+    draws.push_back(d);
+    draws.back().gap += static_cast<uint64_t>(carry);
+    carry = 0;
+  }
+};
+
 // Finds whether a shooter's reach is its draw, or a number less its draw.
 void FindReachLine(int pass, Shooter& s) {
   int draws = 0;
@@ -667,41 +695,38 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     }
     cellDraws.tail = plan.quickSteps[last] - plan.quickSteps[from] + 2 * int64_t{always - alwaysCounted};
     cellDraws.ready = true;
-    // In reach: the draw reaches its bound (slope 1) or stays below it (slope -1).
+    // Every reach a line of its draw: the draws can be made as a chain (ChainDrawOf).
     cellDraws.chained = std::all_of(cellDraws.draws.begin(), cellDraws.draws.end(),
                                     [](const CellDraw& d) { return d.slope != 0; });
     return cellDraws;
   };
+  // The window's last pixel empty, with an allowance that never draws: its visits only
+  // leave the working values behind, and can be put off.
   auto lastQuiet = [&] {
     return now.UnitCodeLayer.at(lastK, lastL) == 0 && now.MoveLeftLayer.at(lastK, lastL) <= kHighestQuietAllowance;
   };
   // The run of quick cells from this one (see PassPlan::QuickRun): its index in the plan,
   // or -2 when this cell cannot start one.
   auto makeQuickRun = [&](PassPlan& plan, int pass, size_t first) -> int32_t {
-    std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
-    chain.clear();
-    int64_t carry = 0;  // steps since the last draw
+    plans.chainDraws.clear();
+    JoinedDraws chain{plans.chainDraws};
     size_t end = first;
     for (; end < plans.occupied.size(); ++end) {
       const auto [i, j] = plans.occupied[end];
       const int32_t code = now.UnitCodeLayer.at(i, j);
       if ((i == now.MoverX && j == now.MoverY) || code == 0) break;
       if (!InTargetBand(side, pass, code)) {
-        carry += plan.reachSteps;
+        chain.Skip(plan.reachSteps);
         continue;
       }
       const CellDraws& cellDraws = cellDrawsOf(plan, end, i, j);
       if (!cellDraws.chained) break;
-      for (const CellDraw& d : cellDraws.draws) {
-        chain.push_back({static_cast<uint64_t>(d.gap + carry), d.lo, d.hi, d.bound, d.slope == -1});
-        carry = 0;
-      }
-      carry += cellDraws.tail;
+      chain.Add(cellDraws);
     }
     if (end == first) return -2;
     PassPlan::QuickRun& run = plan.quickRuns.emplace_back();
     run.end = end;
-    run.chain.Assign(chain, 2, static_cast<uint64_t>(carry));
+    run.chain.Assign(chain.draws, 2, static_cast<uint64_t>(chain.carry));
     return static_cast<int32_t>(plan.quickRuns.size() - 1);
   };
   // The whole scan as one chain, when no shot can come of it: the window's last pixel is
@@ -714,18 +739,8 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
         PlanPass(now, side, pass, plans.occupied, pixels, plans.passes[pass - 1]);
         plans.made[pass - 1] = true;
       }
-    std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
-    chain.clear();
-    int64_t carry = 0;  // steps since the last draw
-    auto append = [&](const std::vector<Rng::ChainDraw>& draws, int64_t tail) {
-      for (const Rng::ChainDraw& d : draws) {
-        chain.push_back(d);
-        chain.back().gap += static_cast<uint64_t>(carry);
-        carry = 0;
-      }
-      carry += tail;
-    };
-    std::vector<Rng::ChainDraw> cellChain;
+    plans.chainDraws.clear();
+    JoinedDraws chain{plans.chainDraws};
     plans.scanLast = {};
     for (int pass = 1; pass <= kOpportunityPasses; ++pass) {
       PassPlan& plan = plans.passes[pass - 1];
@@ -735,22 +750,19 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
         if (code == 0) continue;
         plans.scanLast = {pass, i, j};
         if (!InTargetBand(side, pass, code)) {
-          carry += plan.reachSteps;
+          chain.Skip(plan.reachSteps);
         } else if (i == now.MoverX && j == now.MoverY) {
           if (!plan.moverRunsReady) MakeMoverRuns(now, pass, plan, last);
           if (plan.moverRuns.size() != 1) return false;
-          append(plan.moverRuns[0].draws, static_cast<int64_t>(plan.moverRuns[0].tail));
+          chain.Add(plan.moverRuns[0].draws, static_cast<int64_t>(plan.moverRuns[0].tail));
         } else {
           const CellDraws& cellDraws = cellDrawsOf(plan, cell, i, j);
           if (!cellDraws.chained) return false;
-          cellChain.clear();
-          for (const CellDraw& d : cellDraws.draws)
-            cellChain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
-          append(cellChain, cellDraws.tail);
+          chain.Add(cellDraws);
         }
       }
     }
-    plans.scanChain.Assign(chain, 2, static_cast<uint64_t>(carry));
+    plans.scanChain.Assign(chain.draws, 2, static_cast<uint64_t>(chain.carry));
     return true;
   };
   if (!plans.scanChainTried && lastQuiet()) {
@@ -773,7 +785,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       }
       auto visitLast = [&](int64_t steps) {
         if (steps > 0) w.rng.Skip(static_cast<uint64_t>(steps));
-        if (now.UnitCodeLayer.at(lastK, lastL) == 0 && now.MoveLeftLayer.at(lastK, lastL) <= kHighestQuietAllowance) {
+        if (lastQuiet()) {
           lastVisit = {pass, i, j};
           return;
         }
@@ -844,11 +856,10 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       CellDraws& cellDraws = cellDrawsOf(plan, cell, i, j);
       if (cellDraws.chained) {
         if (!cellDraws.chainReady) {
-          std::vector<Rng::ChainDraw>& chain = plans.chainDraws;
-          chain.clear();
-          for (const CellDraw& d : cellDraws.draws)
-            chain.push_back({static_cast<uint64_t>(d.gap), d.lo, d.hi, d.bound, d.slope == -1});
-          cellDraws.chain.Assign(chain, 2, static_cast<uint64_t>(cellDraws.tail));
+          plans.chainDraws.clear();
+          JoinedDraws chain{plans.chainDraws};
+          chain.Add(cellDraws);
+          cellDraws.chain.Assign(chain.draws, 2, static_cast<uint64_t>(chain.carry));
           cellDraws.chainReady = true;
         }
         cellDraws.chain.Run(w.rng);
