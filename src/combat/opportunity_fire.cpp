@@ -417,8 +417,25 @@ void MakeMoverRuns(const World& w, int pass, PassPlan& plan, size_t last) {
   plan.moverRunsReady = true;
 }
 
+// The codes, allowances and fired marks of the listed pixels, in list order: read from the
+// board once for all passes of a scan, since the pixels lie scattered over the layers.
+struct ListedValues {
+  std::vector<int32_t> codes, moveLeft, fired;
+  void Read(const World& w, const std::vector<int32_t>& pixels) {
+    const int32_t* nowCodes = w.UnitCodeLayer.Data();
+    const int32_t* nowLeft = w.MoveLeftLayer.Data();
+    const int32_t* nowFired = w.FiredLayer.Data();
+    codes.resize(pixels.size());
+    moveLeft.resize(pixels.size());
+    fired.resize(pixels.size());
+    for (size_t p = 0; p < pixels.size(); ++p)
+      codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]], fired[p] = nowFired[pixels[p]];
+  }
+};
+
+// Plans a pass from the listed pixels' values as the board holds them now.
 void PlanPass(const World& w, Shooters side, int pass, const std::vector<std::pair<int, int>>& occupied,
-              const std::vector<int32_t>& pixels, PassPlan& plan) {
+              const std::vector<int32_t>& pixels, const ListedValues& values, PassPlan& plan) {
   // Once the mover is gone (or was never of the target band), its cell is looked at no more.
   const int mx = w.MoverX, my = w.MoverY;
   const bool moverTargeted = Layer::Inside(mx, my) && InTargetBand(side, pass, w.UnitCodeLayer.at(mx, my));
@@ -442,24 +459,24 @@ void PlanPass(const World& w, Shooters side, int pass, const std::vector<std::pa
   plan.quickRuns.clear();
   plan.moverRunsReady = false;
   plan.quickSteps[0] = plan.moverSteps[0] = 0;
-  const int32_t* codes = w.UnitCodeLayer.Data();
-  const int32_t* fired = w.FiredLayer.Data();
-  const int32_t* moveLeft = w.MoveLeftLayer.Data();
+  const int32_t* codes = values.codes.data();
+  const int32_t* fired = values.fired.data();
+  const int32_t* moveLeft = values.moveLeft.data();
   auto gap = [](int64_t v, int lo, int hi) { return v < lo ? lo - v : v > hi ? v - hi : 0; };
   const ReachTable& reaches = Reaches();
   plan.reachSteps = 0;
   for (size_t p = 0; p < n; ++p) {
-    const int32_t r = moveLeft[pixels[p]];
+    const int32_t r = moveLeft[p];
     const ReachFacts facts = reaches.Of(pass, r);
     const int64_t steps = facts.steps;
     if (p + 1 < n) plan.reachSteps += steps;
     int64_t extra = 0, moverExtra = 0;
-    if (p + 1 < n && InShooterBand(side, pass, codes[pixels[p]])) {
+    if (p + 1 < n && InShooterBand(side, pass, codes[p])) {
       const Shooter s{static_cast<uint32_t>(p), pixels[p] / kLayerHeight, pixels[p] % kLayerHeight, r, facts.least,
                       facts.most};
       const int64_t toMover = ChebyshevDistance(s, mx, my);
       if (!moverTargeted) {
-      } else if (toMover < s.least && fired[pixels[p]] != 0) {
+      } else if (toMover < s.least && fired[p] != 0) {
         moverExtra = 2;
       } else if (toMover < s.most) {
         plan.moverLooks.push_back(s);
@@ -498,7 +515,8 @@ struct OpportunityPlans {
   std::vector<int32_t> pixels;
   bool trusted = false;  // the values below are those every made plan was made from
   Shooters side = Shooters::kComputer;
-  std::vector<int32_t> codes, moveLeft, fired, targetCodes;
+  ListedValues values;  // as the board holds them now: read again after every shot
+  std::vector<int32_t> targetCodes;
   std::vector<std::pair<int, int>> occupied;  // the target cells that held a unit
   std::array<PassPlan, kOpportunityPasses> passes;
   std::array<bool, kOpportunityPasses> made{};
@@ -544,6 +562,7 @@ struct OpportunityPlans {
     const int32_t* nowCodes = w.UnitCodeLayer.Data();
     const int32_t* nowLeft = w.MoveLeftLayer.Data();
     const int32_t* nowFired = w.FiredLayer.Data();
+    const std::vector<int32_t>&codes = values.codes, &moveLeft = values.moveLeft, &fired = values.fired;
     auto sameAt = [&](size_t p) {
       return codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]] && fired[p] == nowFired[pixels[p]];
     };
@@ -564,11 +583,7 @@ struct OpportunityPlans {
       same = std::equal(&targetCodes[t], &targetCodes[t] + rows, w.UnitCodeLayer.Column(i) + targets.y0);
     if (same) return;
     side = scanSide;
-    codes.resize(pixels.size());
-    moveLeft.resize(pixels.size());
-    fired.resize(pixels.size());
-    for (size_t p = 0; p < pixels.size(); ++p)
-      codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]], fired[p] = nowFired[pixels[p]];
+    values.Read(w, pixels);
     wholeMarks = WholeMarks(w);
     allOpenings = AllOpenings(w);
     runs.clear();
@@ -649,6 +664,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   auto afterShot = [&] {
     plans.Forget();
     plans.trusted = false;
+    plans.values.Read(now, pixels);
   };
   // A look at a shooter that may shoot. Whether it changed the board: a shot whose gate
   // roll failed opens none of the layers the plans are made from, and they still hold.
@@ -736,7 +752,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
   auto makeScanChain = [&]() -> bool {
     for (int pass = 1; pass <= kOpportunityPasses; ++pass)
       if (!plans.made[pass - 1]) {
-        PlanPass(now, side, pass, plans.occupied, pixels, plans.passes[pass - 1]);
+        PlanPass(now, side, pass, plans.occupied, pixels, plans.values, plans.passes[pass - 1]);
         plans.made[pass - 1] = true;
       }
     plans.chainDraws.clear();
@@ -780,7 +796,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
     RunScanOver(w, side, plans.occupied, [&](int pass, int i, int j, size_t cell) -> size_t {
       PassPlan& plan = plans.passes[pass - 1];
       if (!plans.made[pass - 1]) {
-        PlanPass(now, side, pass, plans.occupied, pixels, plan);
+        PlanPass(now, side, pass, plans.occupied, pixels, plans.values, plan);
         plans.made[pass - 1] = true;
       }
       auto visitLast = [&](int64_t steps) {
@@ -815,7 +831,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
         size_t look = 0;
         auto replanAfterShot = [&](const Shooter& s) {
           afterShot();
-          PlanPass(now, side, pass, plans.occupied, pixels, plan);
+          PlanPass(now, side, pass, plans.occupied, pixels, plans.values, plan);
           plans.made[pass - 1] = true;
           from = s.p + 1;
           look = static_cast<size_t>(std::upper_bound(plan.moverLooks.begin(), plan.moverLooks.end(), s.p,

@@ -205,7 +205,7 @@ Moved AdvanceTowards(World& w, Frames& frames, int x, int y, int tx, int ty, boo
   w.TargetCode = DestinationCode(w, tx, ty, terrain201);
   w.SelX = x;
   w.SelY = y;
-  w.SelCode = w.UnitCodeLayer.at(x, y);
+  w.SelCode = std::as_const(w).UnitCodeLayer.at(x, y);
   return moved;
 }
 

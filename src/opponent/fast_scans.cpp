@@ -86,6 +86,7 @@ void FindTurnCells(const World& w, TurnCells& cells) {
       if (codes[y] != 0) {
         cells.unitCells.push_back(LayerIndexOf(x, y));
         if (onBoard) cells.units.Append(KeyOf(x, y));
+        if (onBoard && IsDestinationCode(codes[y])) cells.destinations.Append(KeyOf(x, y));
         return;
       }
       if (full[y] != 0) cells.emptyFull.push_back(LayerIndexOf(x, y));
@@ -114,7 +115,7 @@ void ForEachOuterUnit(World& w, const KeySet& units, Order order, Visit&& visit)
   for (int32_t place = -1, key; (key = units.Next(order, place)) >= 0;) {
     place = PlaceOf(key, order);
     const int x = XOf(key), y = YOf(key);
-    if (w.UnitCodeLayer.at(x, y) == 0) continue;
+    if (std::as_const(w).UnitCodeLayer.at(x, y) == 0) continue;
     ClearSelectionAndTarget(w);
     visit(x, y);
     lastCellVisited = place == kCells - 1;
@@ -131,7 +132,7 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
   const Order order = phase.inner;
   int32_t place = -1;  // the last inner cell accounted for
   for (;;) {
-    const int32_t v = w.MoveLeftLayer.at(w.SelX, w.SelY);
+    const int32_t v = std::as_const(w).MoveLeftLayer.at(w.SelX, w.SelY);
     const bool draws = v > 50;
     // No reach of this selection can exceed this.
     const int64_t most = draws ? v : (terrain201 ? 40 : v);
@@ -143,9 +144,9 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
       if (terrain201) {
         key = cells.terrain201.NextInBox(order, place, x0, x1, y0, y1);
       } else {
-        for (int32_t p = place; (key = cells.units.NextInBox(order, p, x0, x1, y0, y1)) >= 0;
+        for (int32_t p = place; (key = cells.destinations.NextInBox(order, p, x0, x1, y0, y1)) >= 0;
              p = PlaceOf(key, order))
-          if (IsDestinationCode(w.UnitCodeLayer.at(XOf(key), YOf(key)))) break;
+          if (IsDestinationCode(std::as_const(w).UnitCodeLayer.at(XOf(key), YOf(key)))) break;
       }
     }
     const int32_t until = key < 0 ? kCells : PlaceOf(key, order);
@@ -173,7 +174,7 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
 
 void FastAdvance(World& w, Frames& frames, TurnCells& cells, const Phase& phase) {
   ForEachOuterUnit(w, cells.units, phase.outer, [&](int x, int y) {
-    const int32_t code = w.UnitCodeLayer.at(x, y);
+    const int32_t code = std::as_const(w).UnitCodeLayer.at(x, y);
     if (SelectsMover(code)) w.SelX = x, w.SelY = y, w.SelCode = code;
     AdvanceInner(w, frames, cells, phase, x, y);
   });

@@ -43,6 +43,9 @@ constexpr int32_t LayerIndexOf(int x, int y) { return x * kLayerHeight + y; }
 // passes over it.
 struct TurnCells {
   KeySet units;       // board cells with a unit code
+  // Board cells with a destination code (1 to 12) at the start. Only the computer's units
+  // move or appear during its turn, so no other cell ever holds one.
+  KeySet destinations;
   KeySet strays;      // board cells with movement left and no unit
   KeySet terrain201;  // destinations of phase 11 (the map does not change during the turn)
   KeySet bonus205;    // bonus ground for phase 2

@@ -94,20 +94,33 @@ constexpr int32_t kNever = 0x20000000;    // above every masked first state
 // The thresholds on a draw's masked first state A: with the value base + floor(u * span),
 // A * span >= k * 2^29 makes it at least the bound, A * span + 4 * span < k * 2^29 keeps
 // it below (see RollAtLeast); k = atLeast - base. Given as the greatest A of each side.
-void Thresholds(int lo, int hi, int64_t atLeast, int32_t& atLeastAbove, int32_t& belowUpTo) {
-  const int64_t base = Rng::Base(lo, hi), span = Rng::Span(lo, hi);
-  const int64_t k = atLeast - base;
-  atLeastAbove = belowUpTo = -1;
-  if (k <= 0) return;  // every value reaches the bound
-  if (k > span) {      // no value does
-    atLeastAbove = belowUpTo = kNever;
-  } else if (span >= (int64_t{1} << 20)) {  // the draw always decides
-    atLeastAbove = kNever;
-  } else {
-    const int64_t kk = k << 29, below = kk - 4 * span;
-    atLeastAbove = static_cast<int32_t>(std::min<int64_t>((kk + span - 1) / span, kNever)) - 1;
-    belowUpTo = (below > 0 ? static_cast<int32_t>((below + span - 1) / span) : 0) - 1;
-  }
+struct DrawThresholds {
+  int32_t atLeastAbove, belowUpTo;
+};
+constexpr DrawThresholds WorkThresholds(int64_t span, int64_t k) {
+  if (k <= 0) return {-1, -1};                          // every value reaches the bound
+  if (k > span) return {kNever, kNever};                // no value does
+  if (span >= (int64_t{1} << 20)) return {kNever, -1};  // the draw always decides
+  const int64_t kk = k << 29, below = kk - 4 * span;
+  return {static_cast<int32_t>(std::min<int64_t>((kk + span - 1) / span, kNever)) - 1,
+          (below > 0 ? static_cast<int32_t>((below + span - 1) / span) : 0) - 1};
+}
+// The reach draws span a few dozen values: their thresholds are worked out once, for every
+// bound within such a span.
+constexpr int64_t kTabledSpans = 64;
+constexpr size_t TableSlot(int64_t span, int64_t k) { return static_cast<size_t>((span - 1) * kTabledSpans + k - 1); }
+using ThresholdTable = std::array<DrawThresholds, kTabledSpans * kTabledSpans>;
+constexpr ThresholdTable MakeThresholdTable() {
+  ThresholdTable t{};
+  for (int64_t span = 1; span <= kTabledSpans; ++span)
+    for (int64_t k = 1; k <= span; ++k) t[TableSlot(span, k)] = WorkThresholds(span, k);
+  return t;
+}
+constexpr ThresholdTable kThresholds = MakeThresholdTable();
+DrawThresholds Thresholds(int lo, int hi, int64_t atLeast) {
+  const int64_t span = Rng::Span(lo, hi), k = atLeast - Rng::Base(lo, hi);
+  if (span <= kTabledSpans && k >= 1 && k <= span) return kThresholds[TableSlot(span, k)];
+  return WorkThresholds(span, k);
 }
 
 constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
@@ -116,9 +129,10 @@ constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
 }  // namespace
 
 void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail) {
-  blocks_.clear();
   tailPower_ = Rng::PowerOf(tail);
-  blocks_.reserve((draws.size() + kBlock - 1) / kBlock);
+  // A chain is laid out again and again in the same place: every field a run reads is
+  // written below, so the blocks are not cleared first.
+  blocks_.resize((draws.size() + kBlock - 1) / kBlock);
   constexpr uint32_t kSquare = MulMod(Rng::kMultiplier, Rng::kMultiplier);
   // The multiplier to the steps of c hits, for every c a block can hold: the products of a
   // draw's pairs are then made side by side instead of one after another.
@@ -129,21 +143,23 @@ void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uin
   // The steps before a draw are mostly few: their power comes straight from the table.
   auto powerOf = [](uint64_t n) { return n < Rng::kNearPowers.size() ? Rng::kNearPowers[n] : Rng::PowerOf(n); };
   for (size_t h = 0; h < draws.size(); h += kBlock) {
-    Block& b = blocks_.emplace_back();
+    Block& b = blocks_[h / kBlock];
     b.len = static_cast<int>(std::min<size_t>(kBlock, draws.size() - h));
-    b.atLeastAbove.fill(kNever);
-    b.belowUpTo.fill(kNever);
+    b.flips = 0;
+    // Slots past the last pair never hit.
+    std::fill(b.power.begin() + Pair(b.len, 0), b.power.end(), 0);
+    std::fill(b.atLeastAbove.begin() + Pair(b.len, 0), b.atLeastAbove.end(), kNever);
+    std::fill(b.belowUpTo.begin() + Pair(b.len, 0), b.belowUpTo.end(), kNever);
     uint32_t first = 1;  // the multiplier to the steps before draw t's first state, with no hit
     for (int t = 0; t < b.len; ++t) {
       const Rng::ChainDraw& d = b.draws[t] = draws[h + t];
       first = MulMod(first, powerOf(d.gap + (t > 0 ? 2 : 0)));
-      int32_t atLeastAbove, belowUpTo;
-      Thresholds(d.lo, d.hi, d.atLeast, atLeastAbove, belowUpTo);
+      const DrawThresholds th = Thresholds(d.lo, d.hi, d.atLeast);
       const uint32_t p = MulMod(first, Rng::kMultiplier);
       for (int c = 0; c <= t; ++c) {
         b.power[Pair(t, c)] = MulMod(p, afterHits[c]);
-        b.atLeastAbove[Pair(t, c)] = atLeastAbove;
-        b.belowUpTo[Pair(t, c)] = belowUpTo;
+        b.atLeastAbove[Pair(t, c)] = th.atLeastAbove;
+        b.belowUpTo[Pair(t, c)] = th.belowUpTo;
       }
       if (d.hitBelow) b.flips |= ((uint64_t{1} << (t + 1)) - 1) << Pair(t, 0);
     }

@@ -157,12 +157,15 @@ TEST(Rng, LongSkipsEqualThePlainModularPower) {
 // A chain of draws made block by block, with every product laid out in advance, must leave
 // exactly what drawing them one at a time leaves: the hits and the state. The chains mix
 // draws that hit at or above their bound and below it, bounds at both ends and outside the
-// range, long gaps, chains that end inside a block and steps after the last draw; some starts put the first draw's
-// first state right at its bound, where only the draw itself decides.
+// range, reach-sized spans and far wider ones, long gaps, chains that end inside a block and
+// steps after the last draw; some starts put the first draw's first state right at its
+// bound, where only the draw itself decides. One chain is also laid out again and again
+// over its own earlier layouts, as the game reuses them.
 TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
   std::mt19937 g(11);
   constexpr uint64_t kPeriod = Rng::kModulus - 1;
   int nearTheBound = 0;
+  DrawChain reused;
   for (int trial = 0; trial < 3000; ++trial) {
     const uint32_t perHit = std::array<uint32_t, 3>{2, 0, 5}[trial % 3];
     std::vector<Rng::ChainDraw> draws(g() % 21);
@@ -170,6 +173,8 @@ TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
       const int r = 51 + static_cast<int>(g() % 250);
       d.lo = g() % 4 ? r - 40 : r;
       d.hi = d.lo == r ? r - 49 : r;
+      if (g() % 8 == 0) d.lo = r - std::array<int, 3>{63, 64, 400}[g() % 3];
+      if (g() % 32 == 0) d.lo = 1, d.hi = 1 << 21;
       const int64_t base = std::min(d.lo, d.hi), span = std::abs(d.hi - d.lo) + 1;
       d.atLeast = base - 2 + static_cast<int64_t>(g() % (span + 4));
       d.gap = std::array<uint64_t, 6>{0, 1, 7, 40, 1500, (uint64_t{1} << 33) + 9}[g() % 6];
@@ -200,12 +205,14 @@ TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
     plain.Skip(tail);
     DrawChain chain;
     chain.Assign(draws, perHit, tail);
-    for (const DrawChain::Kernel kernel : DrawChain::KernelsHere()) {
-      Rng fast;
-      fast.SetState(start);
-      ASSERT_EQ(chain.Run(fast, kernel), hits) << "trial " << trial << " kernel " << static_cast<int>(kernel);
-      ASSERT_EQ(fast.State(), plain.State()) << "trial " << trial << " kernel " << static_cast<int>(kernel);
-    }
+    reused.Assign(draws, perHit, tail);
+    for (const DrawChain* laidOut : {&chain, &reused})
+      for (const DrawChain::Kernel kernel : DrawChain::KernelsHere()) {
+        Rng fast;
+        fast.SetState(start);
+        ASSERT_EQ(laidOut->Run(fast, kernel), hits) << "trial " << trial << " kernel " << static_cast<int>(kernel);
+        ASSERT_EQ(fast.State(), plain.State()) << "trial " << trial << " kernel " << static_cast<int>(kernel);
+      }
     Rng best;
     best.SetState(start);
     ASSERT_EQ(chain.Run(best), hits) << "trial " << trial;
