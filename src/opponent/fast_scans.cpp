@@ -222,64 +222,93 @@ class StrayDraws {
   std::vector<int64_t> sums_;
 };
 
+// The farthest reach a shooter with v movement left can draw in a fire phase: the reach
+// takes at most one draw, so one of its two bounds gives it.
+int32_t MostFireReach(int phase, int32_t v) {
+  return std::max(FireReach(phase, v, [](int lo, int) { return lo; }),
+                  FireReach(phase, v, [](int, int hi) { return hi; }));
+}
+
 // The units' cells of a fire phase in its inner order, with the draws of their reaches
 // summed and the shooters that may still fire. Nothing moves during a fire phase; only an
 // attack changes what these hold (a removed unit, a fired mark, an allowance under the
 // selection), so they are taken again after each.
 class FireOrder {
  public:
-  FireOrder(const KeySet& units, int phase, Order order) : phase_(phase) {
+  FireOrder(const KeySet& units, const StrayDraws& strays, int phase, Order order) : phase_(phase) {
     keys_ = units.keys();
     if (order == Order::kBackward) std::reverse(keys_.begin(), keys_.end());
-    for (const int32_t key : keys_) places_.push_back(PlaceOf(key, order));
+    for (const int32_t key : keys_) {
+      places_.push_back(PlaceOf(key, order));
+      straysBefore_.push_back(strays.Before(places_.back()));
+    }
   }
   void Take(const World& w) {
     drawsBefore_.assign(1, 0);
     shooters_.clear();
+    shooterX_.clear(), shooterY_.clear(), shooterMost_.clear();
     for (size_t i = 0; i < keys_.size(); ++i) {
       const int x = XOf(keys_[i]), y = YOf(keys_[i]);
-      drawsBefore_.push_back(drawsBefore_.back() + FireDraws(phase_, w.MoveLeftLayer.at(x, y)));
-      if (IsShooterCode(phase_, w.UnitCodeLayer.at(x, y)) && w.FiredLayer.at(x, y) == 0)
+      const int32_t v = w.MoveLeftLayer.at(x, y);
+      drawsBefore_.push_back(drawsBefore_.back() + FireDraws(phase_, v));
+      if (IsShooterCode(phase_, w.UnitCodeLayer.at(x, y)) && w.FiredLayer.at(x, y) == 0) {
         shooters_.push_back(static_cast<uint32_t>(i));
+        shooterX_.push_back(x), shooterY_.push_back(y), shooterMost_.push_back(MostFireReach(phase_, v));
+      }
     }
   }
   size_t Size() const { return keys_.size(); }
   int32_t Key(size_t i) const { return keys_[i]; }
-  int32_t Place(size_t i) const { return places_[i]; }
+  // The draws of the stray cells placed before cell i.
+  int64_t StraysBefore(size_t i) const { return straysBefore_[i]; }
   // The reach draws of the cells [from, to).
   int64_t Draws(size_t from, size_t to) const { return drawsBefore_[to] - drawsBefore_[from]; }
   // The cells that held a shooter free to fire when last taken, in order.
   const std::vector<uint32_t>& Shooters() const { return shooters_; }
+  // The first of those from s on whose reach may cover the target cell, or the count of
+  // them: the others miss it whatever they draw.
+  size_t NextInReach(size_t s, int tx, int ty) const {
+    const size_t n = shooters_.size();
+    for (; s < n; ++s) {
+      const int32_t dx = shooterX_[s] - tx, dy = shooterY_[s] - ty;
+      if (std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy) < shooterMost_[s]) break;
+    }
+    return s;
+  }
 
  private:
   int phase_;
   std::vector<int32_t> keys_, places_;
+  std::vector<int64_t> straysBefore_;
   std::vector<int64_t> drawsBefore_;
   std::vector<uint32_t> shooters_;
+  std::vector<int32_t> shooterX_, shooterY_, shooterMost_;
 };
 
 // A fire phase: for each target in the outer order, every cell draws its reach by the
-// phase's rule; only the shooters that may fire at it are looked at, with real draws, and
-// the draws of all other cells are skipped.
+// phase's rule; only the shooters whose reach may cover the target are looked at, with real
+// draws, and the draws of all other cells are skipped. Looking at a shooter sets the
+// working values, but only an attack reads them, and the target's last cell sets them
+// at the end.
 void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& phase) {
   const int number = phase.number;
   const StrayDraws strays(w, cells, number, phase.inner);
-  FireOrder order(cells.units, number, phase.inner);
+  FireOrder order(cells.units, strays, number, phase.inner);
   order.Take(w);
   ForEachOuterUnit(w, cells.units, phase.outer, [&](int tx, int ty) {
-    size_t from = 0;         // the cells before this one are accounted for
-    int32_t straysUpTo = 0;  // and so are the stray cells before this place
-    for (size_t s = 0; s < order.Shooters().size(); ++s) {
+    size_t from = 0;              // the cells before this one are accounted for
+    int64_t straysAccounted = 0;  // and so are the stray cells before it
+    for (size_t s = order.NextInReach(0, tx, ty); s < order.Shooters().size();
+         s = order.NextInReach(s + 1, tx, ty)) {
       const size_t i = order.Shooters()[s];
       const int32_t targetCode = std::as_const(w).UnitCodeLayer.at(tx, ty);
       if (!IsTargetCode(targetCode)) break;
       const int x = XOf(order.Key(i)), y = YOf(order.Key(i));
       const int32_t code = std::as_const(w).UnitCodeLayer.at(x, y);
       if (!IsShooterCode(number, code) || std::as_const(w).FiredLayer.at(x, y) != 0) continue;
-      const int32_t place = order.Place(i);
-      SkipDraws(w, order.Draws(from, i) + strays.Before(place) - strays.Before(straysUpTo));
+      SkipDraws(w, order.Draws(from, i) + order.StraysBefore(i) - straysAccounted);
       from = i + 1;
-      straysUpTo = place;
+      straysAccounted = order.StraysBefore(i);
       w.SelX = x;
       w.SelY = y;
       w.SelCode = code;
@@ -297,7 +326,7 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
             1;
       }
     }
-    SkipDraws(w, order.Draws(from, order.Size()) + strays.Before(kCells) - strays.Before(straysUpTo));
+    SkipDraws(w, order.Draws(from, order.Size()) + strays.Before(kCells) - straysAccounted);
     const int32_t last = KeyAt(kCells - 1, phase.inner);
     AimAt(w, XOf(last), YOf(last), tx, ty);
   });
