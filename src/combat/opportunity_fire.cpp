@@ -454,7 +454,8 @@ void PlanPass(const World& w, Shooters side, int pass, const std::vector<std::pa
   plan.moverLooks.clear();
   plan.mixed.clear();
   plan.mixedK.clear(), plan.mixedL.clear(), plan.mixedLeast.clear(), plan.mixedMost.clear();
-  plan.cells.clear();
+  // The cells' draws are worked out again at their next look, in the room they had.
+  for (CellDraws& cell : plan.cells) cell.ready = cell.chainReady = false;
   plan.quickRunAt.clear();
   plan.quickRuns.clear();
   plan.moverRunsReady = false;

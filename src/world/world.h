@@ -85,6 +85,7 @@ class Layer {
   template <class F>
   void ForEachChangedColumn(F&& f) const {
     static_assert(kLayerWidth % 8 == 0);
+    if (openings_ == openingsAtForget_ && wholeMark_ == wholeMarkAtForget_) return;  // nothing opened since
     for (int x0 = 0; x0 < kLayerWidth; x0 += 8) {
       uint64_t eight;
       std::memcpy(&eight, &changed_[x0], sizeof eight);
@@ -93,7 +94,11 @@ class Layer {
         if (changed_[x] != 0) f(x);
     }
   }
-  void ForgetChanges() { changed_.fill(0); }
+  void ForgetChanges() {
+    changed_.fill(0);
+    openingsAtForget_ = openings_;
+    wholeMarkAtForget_ = wholeMark_;
+  }
 
   // Where the layer stands in its writes: the whole layer's mark, new whenever all of it is
   // opened (and different for every layer ever made), and how many times each column was
@@ -125,6 +130,8 @@ class Layer {
   uint64_t wholeMark_ = 0;
   std::array<uint64_t, kLayerWidth> columnOpenings_{};
   uint64_t openings_ = 0;
+  // Where the layer stood at the last ForgetChanges(): while it stands there, no column changed.
+  uint64_t openingsAtForget_ = 0, wholeMarkAtForget_ = 0;
 };
 
 // The game's arithmetic is 32-bit: sums that leave the range wrap around instead of
