@@ -289,12 +289,16 @@ PF_VECTOR8 inline __m512i Widen8(const int32_t* values) {
 // the next block starts as soon as the hits are known.
 PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_t& state) {
   const __m512i mask = _mm512_set1_epi64(kMask29);
-  alignas(64) uint64_t ends[2 * DrawChain::kBlock];
-  uint64_t x = state;
+  // The states a block can end in, by its hits, kept in memory for the next block to take
+  // its state straight into all lanes; two sets, so that a block still finds its own.
+  alignas(64) uint64_t ends[2][2 * DrawChain::kBlock];
+  int side = 0, all = 0;
+  ends[side][all] = state;
   int hits = 0;
   for (size_t k = 0; k < n; ++k) {
     const DrawChain::Block& b = blocks[k];
-    const __m512i vx = _mm512_set1_epi64(static_cast<long long>(x));
+    const uint64_t* from = ends[side];
+    const __m512i vx = _mm512_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&from[all])));
     __mmask8 hit[DrawChain::kPairSlots / 8];
     __mmask8 unsure = 0;
 #pragma GCC unroll 5
@@ -305,12 +309,14 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
       unsure |= static_cast<__mmask8>(_mm512_cmpgt_epi64_mask(m, Widen8(&b.belowUpTo[8 * v])) ^ hit[v]);
     }
     // The states the block can end in, needed only once its hits are known.
-    _mm512_store_si512(ends, Products8(vx, &b.after[0]));
-    _mm512_store_si512(ends + DrawChain::kBlock, Products8(vx, &b.after[DrawChain::kBlock]));
+    side ^= 1;
+    _mm512_store_si512(ends[side], Products8(vx, &b.after[0]));
+    _mm512_store_si512(ends[side] + DrawChain::kBlock, Products8(vx, &b.after[DrawChain::kBlock]));
     if (unsure != 0) {
-      uint32_t x32 = static_cast<uint32_t>(x);
+      uint32_t x32 = static_cast<uint32_t>(from[all]);
       hits += DrawChain::RunBlockOneByOne(b, x32);
-      x = x32;
+      all = 0;
+      ends[side][all] = x32;
       continue;
     }
     // The first four draws' pairs are in the first two vectors: their lookup need not wait for the rest.
@@ -318,11 +324,10 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
     const uint64_t bits = (uint64_t{hit[0]} | uint64_t{hit[1]} << 8 | uint64_t{hit[2]} << 16 |
                            uint64_t{hit[3]} << 24 | uint64_t{hit[4]} << 32) ^
                           b.flips;
-    const int all = c + kHitsOfFour[_pext_u64(bits >> c, kSecondFour)];
-    x = ends[all];
+    all = c + kHitsOfFour[_pext_u64(bits >> c, kSecondFour)];
     hits += all;
   }
-  state = static_cast<uint32_t>(x);
+  state = static_cast<uint32_t>(ends[side][all]);
   return hits;
 }
 #if !defined(__clang__)
