@@ -1,6 +1,7 @@
 #include "board/selection.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pf {
 
@@ -204,15 +205,19 @@ void CheckHqInRange(World& w, const HqAnchors* anchors) {
 
 void ApplyMoveModifiers(World& w) {
   if (w.SelCode < 2 || w.SelCode > 98 || !Layer::Inside(w.SelX, w.SelY)) return;
-  int32_t& moveLeft = w.MoveLeftLayer.at(w.SelX, w.SelY);
-  int32_t& status = w.StatusLayer.at(w.SelX, w.SelY);
-  if (w.SelHqBonus > 0 && (status == kStatusFresh || status == kStatusPenalty)) {
-    moveLeft = Wrap32(int64_t{moveLeft} + w.SelHqBonus);
-    status = kStatusBonus;
-  }
-  if (w.SelTerrainPenalty > 0 && status == kStatusFresh) {
-    moveLeft = Wrap32(int64_t{moveLeft} - w.SelTerrainPenalty);
-    status = kStatusPenalty;
+  // Read first, and open the layers only to change them: every frame comes here, and a
+  // column opened counts as changed for the next take-back point.
+  const int x = w.SelX, y = w.SelY;
+  auto status = [&] { return std::as_const(w).StatusLayer.at(x, y); };
+  auto addMoveLeft = [&](int64_t change, int32_t newStatus) {
+    int32_t& moveLeft = w.MoveLeftLayer.at(x, y);
+    moveLeft = Wrap32(int64_t{moveLeft} + change);
+    w.StatusLayer.at(x, y) = newStatus;
+  };
+  if (w.SelHqBonus > 0 && (status() == kStatusFresh || status() == kStatusPenalty))
+    addMoveLeft(w.SelHqBonus, kStatusBonus);
+  if (w.SelTerrainPenalty > 0 && status() == kStatusFresh) {
+    addMoveLeft(-int64_t{w.SelTerrainPenalty}, kStatusPenalty);
     w.SelTerrainPenalty = 0;
   }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "board/selection.h"
 
 namespace pf {
@@ -129,9 +131,20 @@ TEST(ApplyMoveModifiers, BonusOnceAndPenaltyOnlyBeforeIt) {
     for (const Step& s : c.steps) {
       w->SelHqBonus = s.hqBonus;
       w->SelTerrainPenalty = s.penalty;
+      const World& board = *w;
+      const std::array before{board.MoveLeftLayer.at(50, 50), board.StatusLayer.at(50, 50)};
+      w->MoveLeftLayer.ForgetChanges();
+      w->StatusLayer.ForgetChanges();
       ApplyMoveModifiers(*w);
-      EXPECT_EQ(w->MoveLeftLayer.at(50, 50), s.moveAfter) << "code " << c.code;
-      EXPECT_EQ(w->StatusLayer.at(50, 50), s.statusAfter) << "code " << c.code;
+      // A frame that changes nothing leaves the columns out of the next take-back point.
+      int opened = 0;
+      board.MoveLeftLayer.ForEachChangedColumn([&](int) { ++opened; });
+      board.StatusLayer.ForEachChangedColumn([&](int) { ++opened; });
+      if (before == std::array{s.moveAfter, s.statusAfter}) {
+        EXPECT_EQ(opened, 0) << "code " << c.code;
+      }
+      EXPECT_EQ(board.MoveLeftLayer.at(50, 50), s.moveAfter) << "code " << c.code;
+      EXPECT_EQ(board.StatusLayer.at(50, 50), s.statusAfter) << "code " << c.code;
     }
   }
 }
