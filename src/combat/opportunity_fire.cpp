@@ -563,7 +563,9 @@ struct OpportunityPlans {
     const int32_t* nowCodes = w.UnitCodeLayer.Data();
     const int32_t* nowLeft = w.MoveLeftLayer.Data();
     const int32_t* nowFired = w.FiredLayer.Data();
-    const std::vector<int32_t>&codes = values.codes, &moveLeft = values.moveLeft, &fired = values.fired;
+    const std::vector<int32_t>& codes = values.codes;
+    const std::vector<int32_t>& moveLeft = values.moveLeft;
+    const std::vector<int32_t>& fired = values.fired;
     auto sameAt = [&](size_t p) {
       return codes[p] == nowCodes[pixels[p]] && moveLeft[p] == nowLeft[pixels[p]] && fired[p] == nowFired[pixels[p]];
     };

@@ -238,10 +238,7 @@ class FireOrder {
   FireOrder(const KeySet& units, const StrayDraws& strays, int phase, Order order) : phase_(phase) {
     keys_ = units.keys();
     if (order == Order::kBackward) std::reverse(keys_.begin(), keys_.end());
-    for (const int32_t key : keys_) {
-      places_.push_back(PlaceOf(key, order));
-      straysBefore_.push_back(strays.Before(places_.back()));
-    }
+    for (const int32_t key : keys_) straysBefore_.push_back(strays.Before(PlaceOf(key, order)));
   }
   void Take(const World& w) {
     drawsBefore_.assign(1, 0);
@@ -278,7 +275,7 @@ class FireOrder {
 
  private:
   int phase_;
-  std::vector<int32_t> keys_, places_;
+  std::vector<int32_t> keys_;
   std::vector<int64_t> straysBefore_;
   std::vector<int64_t> drawsBefore_;
   std::vector<uint32_t> shooters_;
