@@ -418,24 +418,60 @@ void MakeMoverRuns(const World& w, int pass, PassPlan& plan, size_t last) {
 }
 
 // The codes, allowances and fired marks of the listed pixels, in list order: read from the
-// board once for all passes of a scan, since the pixels lie scattered over the layers.
+// board once for all passes of a scan, since the pixels lie scattered over the layers. With
+// them, what the passes ask alike of every pixel: where it lies, how far it is from the
+// mover's cell, and how near and how far from the box of the target cells.
 struct ListedValues {
   std::vector<int32_t> codes, moveLeft, fired;
+  bool placed = false;  // the places below are those of the listed pixels and the mover's cell
+  std::vector<int32_t> k, l;
+  std::vector<int64_t> toMover;
+  struct BoxDistances {
+    std::array<int, 4> box;  // x0, x1, y0, y1
+    std::vector<int32_t> nearest, farthest;
+  };
+  std::vector<BoxDistances> boxes;  // the first boxesMade for the boxes asked for since the values were read
+  size_t boxesMade = 0;
+
   void Read(const World& w, const std::vector<int32_t>& pixels) {
     const int32_t* nowCodes = w.UnitCodeLayer.Data();
     const int32_t* nowLeft = w.MoveLeftLayer.Data();
     const int32_t* nowFired = w.FiredLayer.Data();
-    codes.resize(pixels.size());
-    moveLeft.resize(pixels.size());
-    fired.resize(pixels.size());
-    for (size_t p = 0; p < pixels.size(); ++p)
+    const size_t n = pixels.size();
+    codes.resize(n), moveLeft.resize(n), fired.resize(n);
+    for (size_t p = 0; p < n; ++p)
       codes[p] = nowCodes[pixels[p]], moveLeft[p] = nowLeft[pixels[p]], fired[p] = nowFired[pixels[p]];
+    boxesMade = 0;  // the target cells' codes may have changed
+    if (!placed) {
+      k.resize(n), l.resize(n), toMover.resize(n);
+      for (size_t p = 0; p < n; ++p) {
+        k[p] = pixels[p] / kLayerHeight, l[p] = pixels[p] % kLayerHeight;
+        toMover[p] = std::max(std::abs(int64_t{k[p]} - w.MoverX), std::abs(int64_t{l[p]} - w.MoverY));
+      }
+      placed = true;
+    }
+  }
+  const BoxDistances& DistancesTo(int x0, int x1, int y0, int y1) {
+    const std::array<int, 4> box{x0, x1, y0, y1};
+    for (size_t b = 0; b < boxesMade; ++b)
+      if (boxes[b].box == box) return boxes[b];
+    if (boxes.size() == boxesMade) boxes.emplace_back();
+    BoxDistances& d = boxes[boxesMade++];
+    d.box = box;
+    const size_t n = k.size();
+    d.nearest.resize(n), d.farthest.resize(n);
+    auto gap = [](int32_t v, int lo, int hi) { return v < lo ? lo - v : v > hi ? v - hi : 0; };
+    for (size_t p = 0; p < n; ++p) {
+      d.nearest[p] = std::max(gap(k[p], x0, x1), gap(l[p], y0, y1));
+      d.farthest[p] = std::max({std::abs(k[p] - x0), std::abs(k[p] - x1), std::abs(l[p] - y0), std::abs(l[p] - y1)});
+    }
+    return d;
   }
 };
 
 // Plans a pass from the listed pixels' values as the board holds them now.
 void PlanPass(const World& w, Shooters side, int pass, const std::vector<std::pair<int, int>>& occupied,
-              const std::vector<int32_t>& pixels, const ListedValues& values, PassPlan& plan) {
+              const std::vector<int32_t>& pixels, ListedValues& values, PassPlan& plan) {
   // Once the mover is gone (or was never of the target band), its cell is looked at no more.
   const int mx = w.MoverX, my = w.MoverY;
   const bool moverTargeted = Layer::Inside(mx, my) && InTargetBand(side, pass, w.UnitCodeLayer.at(mx, my));
@@ -463,7 +499,7 @@ void PlanPass(const World& w, Shooters side, int pass, const std::vector<std::pa
   const int32_t* codes = values.codes.data();
   const int32_t* fired = values.fired.data();
   const int32_t* moveLeft = values.moveLeft.data();
-  auto gap = [](int64_t v, int lo, int hi) { return v < lo ? lo - v : v > hi ? v - hi : 0; };
+  const ListedValues::BoxDistances* toBox = bx1 >= 0 ? &values.DistancesTo(bx0, bx1, by0, by1) : nullptr;
   const ReachTable& reaches = Reaches();
   plan.reachSteps = 0;
   for (size_t p = 0; p < n; ++p) {
@@ -473,21 +509,17 @@ void PlanPass(const World& w, Shooters side, int pass, const std::vector<std::pa
     if (p + 1 < n) plan.reachSteps += steps;
     int64_t extra = 0, moverExtra = 0;
     if (p + 1 < n && InShooterBand(side, pass, codes[p])) {
-      const Shooter s{static_cast<uint32_t>(p), pixels[p] / kLayerHeight, pixels[p] % kLayerHeight, r, facts.least,
-                      facts.most};
-      const int64_t toMover = ChebyshevDistance(s, mx, my);
+      const Shooter s{static_cast<uint32_t>(p), values.k[p], values.l[p], r, facts.least, facts.most};
+      const int64_t toMover = values.toMover[p];
       if (!moverTargeted) {
       } else if (toMover < s.least && fired[p] != 0) {
         moverExtra = 2;
       } else if (toMover < s.most) {
         plan.moverLooks.push_back(s);
       }
-      if (bx1 >= 0) {
-        const int64_t nearest = std::max(gap(s.k, bx0, bx1), gap(s.l, by0, by1));
-        const int64_t farthest = std::max({std::abs(int64_t{s.k} - bx0), std::abs(int64_t{s.k} - bx1),
-                                           std::abs(int64_t{s.l} - by0), std::abs(int64_t{s.l} - by1)});
-        if (nearest >= s.most) {
-        } else if (farthest < s.least) {
+      if (toBox) {
+        if (toBox->nearest[p] >= s.most) {
+        } else if (toBox->farthest[p] < s.least) {
           extra = 2;
         } else {
           plan.mixed.push_back(s);
@@ -638,6 +670,7 @@ void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
       kept.pixels.clear();
       ListFromIndex(*index, win, kept.pixels);
       kept.trusted = false;
+      kept.values.placed = false;
     }
   } else {
     ListByScanning(w, win, scanOnly->pixels);
