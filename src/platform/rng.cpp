@@ -125,50 +125,33 @@ DrawThresholds Thresholds(int lo, int hi, int64_t atLeast) {
 
 constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
 
+// What a block's layout is made from: for each draw t, the multiplier that gives its first
+// state with no hit before it in the block, and its thresholds; with the multiplier to the
+// state after the block with no hit, and for each c the multiplier to the steps of c hits.
+// Draws past the block's last have no multiplier and thresholds above every state.
+struct BlockFactors {
+  std::array<uint32_t, 2 * DrawChain::kBlock> first{};
+  std::array<int32_t, 2 * DrawChain::kBlock> atLeastAbove{}, belowUpTo{};
+  uint32_t after = 1;
+  std::array<uint32_t, 2 * DrawChain::kBlock> afterHits{};
+};
+
+// The pairs' products and thresholds and the block's end states, one by one.
+void LayOutOneByOne(DrawChain::Block& b, const BlockFactors& f) {
+  for (int t = 0; t < DrawChain::kBlock; ++t)
+    for (int c = 0; c <= t; ++c) {
+      b.power[Pair(t, c)] = MulMod(f.first[t], f.afterHits[c]);
+      b.atLeastAbove[Pair(t, c)] = f.atLeastAbove[t];
+      b.belowUpTo[Pair(t, c)] = f.belowUpTo[t];
+    }
+  for (int slot = DrawChain::kPairs; slot < DrawChain::kPairSlots; ++slot) {
+    b.power[slot] = 0;
+    b.atLeastAbove[slot] = b.belowUpTo[slot] = kNever;
+  }
+  for (int c = 0; c <= DrawChain::kBlock; ++c) b.after[c] = MulMod(f.after, f.afterHits[c]);
+}
 
 }  // namespace
-
-void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail) {
-  tailPower_ = Rng::PowerOf(tail);
-  // A chain is laid out again and again in the same place: every field a run reads is
-  // written below, so the blocks are not cleared first.
-  blocks_.resize((draws.size() + kBlock - 1) / kBlock);
-  constexpr uint32_t kSquare = MulMod(Rng::kMultiplier, Rng::kMultiplier);
-  // The multiplier to the steps of c hits, for every c a block can hold: the products of a
-  // draw's pairs are then made side by side instead of one after another.
-  std::array<uint32_t, kBlock + 1> afterHits{};
-  afterHits[0] = 1;
-  afterHits[1] = Rng::PowerOf(e);
-  for (int c = 2; c <= kBlock; ++c) afterHits[c] = MulMod(afterHits[c - 1], afterHits[1]);
-  // The steps before a draw are mostly few: their power comes straight from the table.
-  auto powerOf = [](uint64_t n) { return n < Rng::kNearPowers.size() ? Rng::kNearPowers[n] : Rng::PowerOf(n); };
-  for (size_t h = 0; h < draws.size(); h += kBlock) {
-    Block& b = blocks_[h / kBlock];
-    b.len = static_cast<int>(std::min<size_t>(kBlock, draws.size() - h));
-    b.flips = 0;
-    // Slots past the last pair never hit.
-    std::fill(b.power.begin() + Pair(b.len, 0), b.power.end(), 0);
-    std::fill(b.atLeastAbove.begin() + Pair(b.len, 0), b.atLeastAbove.end(), kNever);
-    std::fill(b.belowUpTo.begin() + Pair(b.len, 0), b.belowUpTo.end(), kNever);
-    uint32_t first = 1;  // the multiplier to the steps before draw t's first state, with no hit
-    for (int t = 0; t < b.len; ++t) {
-      const Rng::ChainDraw& d = b.draws[t] = draws[h + t];
-      first = MulMod(first, powerOf(d.gap + (t > 0 ? 2 : 0)));
-      const DrawThresholds th = Thresholds(d.lo, d.hi, d.atLeast);
-      const uint32_t p = MulMod(first, Rng::kMultiplier);
-      for (int c = 0; c <= t; ++c) {
-        b.power[Pair(t, c)] = MulMod(p, afterHits[c]);
-        b.atLeastAbove[Pair(t, c)] = th.atLeastAbove;
-        b.belowUpTo[Pair(t, c)] = th.belowUpTo;
-      }
-      if (d.hitBelow) b.flips |= ((uint64_t{1} << (t + 1)) - 1) << Pair(t, 0);
-    }
-    const bool last = h + kBlock >= draws.size();
-    const uint32_t p = MulMod(first, last ? MulMod(kSquare, tailPower_) : kSquare);
-    for (int c = 0; c <= b.len; ++c) b.after[c] = MulMod(p, afterHits[c]);
-  }
-  if (!blocks_.empty()) tailPower_ = 1;
-}
 
 // The block walked draw by draw: the reference form, and the way through a block where
 // some draw lies too near its bound for the thresholds.
@@ -270,6 +253,7 @@ constexpr uint64_t kSecondFour = (uint64_t{1} << Pair(4, 0)) | (uint64_t{3} << P
 #if !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
 // The states x times each of eight factors.
@@ -330,6 +314,42 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
   state = static_cast<uint32_t>(ends[side][all]);
   return hits;
 }
+// The same layout as LayOutOneByOne, a vector of eight pairs at a time: each pair's draw
+// picked out of the block's draws, and its hits' multiplier from the pattern of every block.
+PF_VECTOR8 void LayOutVector8(DrawChain::Block& b, const BlockFactors& f) {
+  // For each slot, the draw of its pair (t, c) and c; slots past the pairs take draw 8,
+  // which has no multiplier and thresholds above every state.
+  static constexpr auto kSlots = [] {
+    std::array<std::array<uint32_t, DrawChain::kPairSlots>, 2> slots{};
+    for (int slot = 0; slot < DrawChain::kPairSlots; ++slot) slots[0][slot] = DrawChain::kBlock, slots[1][slot] = 0;
+    for (int t = 0; t < DrawChain::kBlock; ++t)
+      for (int c = 0; c <= t; ++c) slots[0][Pair(t, c)] = t, slots[1][Pair(t, c)] = c;
+    return slots;
+  }();
+  const __m512i firsts = _mm512_loadu_si512(f.first.data());
+  const __m512i atLeastAbove = _mm512_loadu_si512(f.atLeastAbove.data());
+  const __m512i belowUpTo = _mm512_loadu_si512(f.belowUpTo.data());
+  const __m512i afterHits = _mm512_loadu_si512(f.afterHits.data());
+  const __m512i modulus = _mm512_set1_epi64(Rng::kModulus);
+  for (int v = 0; v < DrawChain::kPairSlots / 8; ++v) {
+    const __m256i draw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&kSlots[0][8 * v]));
+    const __m256i hits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&kSlots[1][8 * v]));
+    const __m512i a = _mm512_cvtepu32_epi64(_mm512_castsi512_si256(_mm512_permutexvar_epi32(_mm512_zextsi256_si512(draw), firsts)));
+    const __m512i h = _mm512_cvtepu32_epi64(_mm512_castsi512_si256(_mm512_permutexvar_epi32(_mm512_zextsi256_si512(hits), afterHits)));
+    __m512i r = _mm512_mul_epu32(a, h);
+    r = _mm512_add_epi64(_mm512_and_si512(r, modulus), _mm512_srli_epi64(r, 31));
+    r = _mm512_min_epu32(r, _mm512_sub_epi32(r, modulus));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.power[8 * v]), _mm512_cvtepi64_epi32(r));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.atLeastAbove[8 * v]),
+                        _mm512_castsi512_si256(_mm512_permutexvar_epi32(_mm512_zextsi256_si512(draw), atLeastAbove)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.belowUpTo[8 * v]),
+                        _mm512_castsi512_si256(_mm512_permutexvar_epi32(_mm512_zextsi256_si512(draw), belowUpTo)));
+  }
+  const __m512i ends = Products8(_mm512_set1_epi64(f.after), f.afterHits.data());
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.after[0]), _mm512_cvtepi64_epi32(ends));
+  b.after[DrawChain::kBlock] = MulMod(f.after, f.afterHits[DrawChain::kBlock]);
+}
+
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -353,6 +373,62 @@ bool HasVector8() {
 
 }  // namespace
 #endif
+
+void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail) {
+#ifdef PF_DRAW_CHAIN_AVX2
+  if (HasVector8()) return Assign(draws, e, tail, Kernel::kVector8);
+#endif
+  Assign(draws, e, tail, Kernel::kOneByOne);
+}
+
+void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail,
+                       [[maybe_unused]] Kernel kernel) {
+  tailPower_ = Rng::PowerOf(tail);
+  // A chain is laid out again and again in the same place: every field a run reads is
+  // written below, so the blocks are not cleared first.
+  blocks_.resize((draws.size() + kBlock - 1) / kBlock);
+  constexpr uint32_t kSquare = MulMod(Rng::kMultiplier, Rng::kMultiplier);
+  // The multiplier to the steps of c hits, for every c a block can hold: the products of a
+  // draw's pairs are then made side by side instead of one after another.
+  BlockFactors f;
+  f.atLeastAbove.fill(kNever);
+  f.belowUpTo.fill(kNever);
+  f.afterHits[0] = 1;
+  f.afterHits[1] = Rng::PowerOf(e);
+  for (int c = 2; c <= kBlock; ++c) f.afterHits[c] = MulMod(f.afterHits[c - 1], f.afterHits[1]);
+  // The steps before a draw are mostly few: their power comes straight from the table.
+  auto powerOf = [](uint64_t n) { return n < Rng::kNearPowers.size() ? Rng::kNearPowers[n] : Rng::PowerOf(n); };
+  for (size_t h = 0; h < draws.size(); h += kBlock) {
+    Block& b = blocks_[h / kBlock];
+    b.len = static_cast<int>(std::min<size_t>(kBlock, draws.size() - h));
+    b.flips = 0;
+    uint32_t first = 1;  // the multiplier to the steps before draw t's first state, with no hit
+    for (int t = 0; t < kBlock; ++t) {
+      if (t >= b.len) {
+        f.first[t] = 0;
+        f.atLeastAbove[t] = f.belowUpTo[t] = kNever;
+        continue;
+      }
+      const Rng::ChainDraw& d = b.draws[t] = draws[h + t];
+      first = MulMod(first, powerOf(d.gap + (t > 0 ? 2 : 0)));
+      const DrawThresholds th = Thresholds(d.lo, d.hi, d.atLeast);
+      f.first[t] = MulMod(first, Rng::kMultiplier);
+      f.atLeastAbove[t] = th.atLeastAbove;
+      f.belowUpTo[t] = th.belowUpTo;
+      if (d.hitBelow) b.flips |= ((uint64_t{1} << (t + 1)) - 1) << Pair(t, 0);
+    }
+    const bool last = h + kBlock >= draws.size();
+    f.after = MulMod(first, last ? MulMod(kSquare, tailPower_) : kSquare);
+#ifdef PF_DRAW_CHAIN_AVX2
+    if (kernel == Kernel::kVector8 && HasVector8()) {
+      LayOutVector8(b, f);
+      continue;
+    }
+#endif
+    LayOutOneByOne(b, f);
+  }
+  if (!blocks_.empty()) tailPower_ = 1;
+}
 
 std::vector<DrawChain::Kernel> DrawChain::KernelsHere() {
   std::vector<Kernel> kernels{Kernel::kOneByOne};

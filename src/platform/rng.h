@@ -115,6 +115,9 @@ class DrawChain {
   static std::vector<Kernel> KernelsHere();
   int Run(Rng& rng, Kernel kernel) const;
   int RunOneByOne(Rng& rng) const { return Run(rng, Kernel::kOneByOne); }
+  // Assign with the products laid out the given way: one by one, or eight to a vector (for
+  // kVector8; any other way lays them out one by one). Every way lays out the same chain.
+  void Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t stepsAfterHit, uint64_t tail, Kernel kernel);
 
   static constexpr int kBlock = 8;
   static constexpr int kPairs = 36;  // the pairs (draw, hits before it) of a block

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/rng.h"
@@ -159,8 +160,9 @@ TEST(Rng, LongSkipsEqualThePlainModularPower) {
 // draws that hit at or above their bound and below it, bounds at both ends and outside the
 // range, reach-sized spans and far wider ones, long gaps, chains that end inside a block and
 // steps after the last draw; some starts put the first draw's first state right at its
-// bound, where only the draw itself decides. One chain is also laid out again and again
-// over its own earlier layouts, as the game reuses them.
+// bound, where only the draw itself decides. Every way of laying a chain out is held with
+// every way of making its draws, and one chain is also laid out again and again over its
+// own earlier layouts, as the game reuses them.
 TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
   std::mt19937 g(11);
   constexpr uint64_t kPeriod = Rng::kModulus - 1;
@@ -205,14 +207,21 @@ TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
     plain.Skip(tail);
     DrawChain chain;
     chain.Assign(draws, perHit, tail);
-    reused.Assign(draws, perHit, tail);
-    for (const DrawChain* laidOut : {&chain, &reused})
-      for (const DrawChain::Kernel kernel : DrawChain::KernelsHere()) {
-        Rng fast;
-        fast.SetState(start);
-        ASSERT_EQ(laidOut->Run(fast, kernel), hits) << "trial " << trial << " kernel " << static_cast<int>(kernel);
-        ASSERT_EQ(fast.State(), plain.State()) << "trial " << trial << " kernel " << static_cast<int>(kernel);
-      }
+    for (const DrawChain::Kernel layout : DrawChain::KernelsHere()) {
+      DrawChain fresh;
+      fresh.Assign(draws, perHit, tail, layout);
+      reused.Assign(draws, perHit, tail, layout);
+      for (const DrawChain* laidOut : {&fresh, &reused})
+        for (const DrawChain::Kernel kernel : DrawChain::KernelsHere()) {
+          Rng fast;
+          fast.SetState(start);
+          const std::string where = "trial " + std::to_string(trial) + " laid out " +
+                                    std::to_string(static_cast<int>(layout)) + " made " +
+                                    std::to_string(static_cast<int>(kernel));
+          ASSERT_EQ(laidOut->Run(fast, kernel), hits) << where;
+          ASSERT_EQ(fast.State(), plain.State()) << where;
+        }
+    }
     Rng best;
     best.SetState(start);
     ASSERT_EQ(chain.Run(best), hits) << "trial " << trial;
