@@ -337,9 +337,8 @@ int64_t ReachBound(const Shooter& s, int64_t distance) {
   return s.slope == 1 ? distance - s.reachAtBase + base + 1 : s.reachAtBase + base - distance;
 }
 
-int64_t ChebyshevDistance(const Shooter& s, int i, int j) {
-  return std::max(std::abs(int64_t{s.k} - i), std::abs(int64_t{s.l} - j));
-}
+int64_t ChebyshevDistance(int64_t k, int64_t l, int64_t i, int64_t j) { return std::max(std::abs(k - i), std::abs(l - j)); }
+int64_t ChebyshevDistance(const Shooter& s, int i, int j) { return ChebyshevDistance(s.k, s.l, i, j); }
 
 // What a pass needs to know of the listed pixels. The target cells other than the mover's
 // ("quick" targets, where no shot can be made) are treated together: a shooter whose
@@ -446,7 +445,7 @@ struct ListedValues {
       k.resize(n), l.resize(n), toMover.resize(n);
       for (size_t p = 0; p < n; ++p) {
         k[p] = pixels[p] / kLayerHeight, l[p] = pixels[p] % kLayerHeight;
-        toMover[p] = std::max(std::abs(int64_t{k[p]} - w.MoverX), std::abs(int64_t{l[p]} - w.MoverY));
+        toMover[p] = ChebyshevDistance(k[p], l[p], w.MoverX, w.MoverY);
       }
       placed = true;
     }
