@@ -11,13 +11,13 @@ void MakeCrowdedBoard(World& w, const CrowdedBoardShape& shape) {
   static constexpr int32_t kMoves[] = {0, 20, 40, 51, 60, 100, 140, 141, 200, 201, 250, 301, 400};
   auto unit = [&](int x, int y, int32_t code) {
     if (!Layer::Inside(x, y) || y > kBoardBottom || w.UnitCodeLayer.at(x, y) != 0) return;
-    w.UnitCodeLayer.at(x, y) = code;
-    w.StrengthLayer.at(x, y) = pick(1, 6);
-    w.ArmorLayer.at(x, y) = pick(0, 2);
-    w.AntiArmorLayer.at(x, y) = pick(0, 2);
-    w.ShakenLayer.at(x, y) = pick(0, 2);
-    w.MoveLeftLayer.at(x, y) = kMoves[pick(0, std::size(kMoves) - 1)];
-    w.MoveFullLayer.at(x, y) = w.MoveLeftLayer.at(x, y);
+    w.UnitCodeLayer.Write(x, y) = code;
+    w.StrengthLayer.Write(x, y) = pick(1, 6);
+    w.ArmorLayer.Write(x, y) = pick(0, 2);
+    w.AntiArmorLayer.Write(x, y) = pick(0, 2);
+    w.ShakenLayer.Write(x, y) = pick(0, 2);
+    w.MoveLeftLayer.Write(x, y) = kMoves[pick(0, std::size(kMoves) - 1)];
+    w.MoveFullLayer.Write(x, y) = w.MoveLeftLayer.at(x, y);
   };
   const int extent = (shape.blockSide - 1) * shape.spacing;
   for (int side = 0; side < 2; ++side) {
@@ -33,12 +33,12 @@ void MakeCrowdedBoard(World& w, const CrowdedBoardShape& shape) {
         }
     }
   }
-  w.UnitCodeLayer.at(300, 500) = 0;  // a place for the HQ behind the friendly blocks
+  w.UnitCodeLayer.Write(300, 500) = 0;  // a place for the HQ behind the friendly blocks
   unit(300, 500, kHqCode);
   static constexpr int32_t kStrayMoves[] = {30, 60, 100, 150, 250, 400};
   for (int i = 0; i < shape.strays; ++i) {
     const int x = pick(0, 799), y = pick(0, kBoardBottom);
-    if (w.UnitCodeLayer.at(x, y) == 0) w.MoveLeftLayer.at(x, y) = kStrayMoves[pick(0, std::size(kStrayMoves) - 1)];
+    if (w.UnitCodeLayer.at(x, y) == 0) w.MoveLeftLayer.Write(x, y) = kStrayMoves[pick(0, std::size(kStrayMoves) - 1)];
   }
   for (int i = 0; i < 6; ++i) w.TerrainLayer.set(pick(300, 500), pick(0, kBoardBottom), kTemZero);
   for (int i = 0; i < 4; ++i) w.TerrainLayer.set(pick(300, 500), pick(0, kBoardBottom), kBonusGround);

@@ -274,7 +274,7 @@ void PaintTerrainCodes(const ScenarioSource& source, Layer& terrain) {
   PaintCodes(source, MakeLayout(source), codes);
   terrain.Fill(0);
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) terrain.at(x, y) = codes.at(x, y);
+    for (int x = 0; x < kW; ++x) terrain.Write(x, y) = codes.at(x, y);
 }
 
 }  // namespace pf

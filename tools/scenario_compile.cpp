@@ -71,14 +71,14 @@ bool PlaceUnits(const ScenarioSource& s, World& w, std::string* error) {
           *error = where + "its centre lies on a sight block at " + XY(x, y);
           return false;
         }
-    w.UnitCodeLayer.at(u.x, u.y) = u.code;
-    w.StrengthLayer.at(u.x, u.y) = u.strength;
-    w.ArmorLayer.at(u.x, u.y) = u.armour;
-    w.AntiArmorLayer.at(u.x, u.y) = u.antiArmour;
-    w.MoveLeftLayer.at(u.x, u.y) = u.move;
-    w.MoveFullLayer.at(u.x, u.y) = u.move;
-    w.ShakenLayer.at(u.x, u.y) = u.shaken;
-    w.StatusLayer.at(u.x, u.y) = u.status;
+    w.UnitCodeLayer.Write(u.x, u.y) = u.code;
+    w.StrengthLayer.Write(u.x, u.y) = u.strength;
+    w.ArmorLayer.Write(u.x, u.y) = u.armour;
+    w.AntiArmorLayer.Write(u.x, u.y) = u.antiArmour;
+    w.MoveLeftLayer.Write(u.x, u.y) = u.move;
+    w.MoveFullLayer.Write(u.x, u.y) = u.move;
+    w.ShakenLayer.Write(u.x, u.y) = u.shaken;
+    w.StatusLayer.Write(u.x, u.y) = u.status;
   }
   return true;
 }

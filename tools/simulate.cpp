@@ -56,7 +56,7 @@ void ConfirmedAttack(World& w, Frames& frames) {
   w.LastHitX = w.LastHitY = 0;
   TakeSnapshot(w);
   w.TurnJustEnded = 0;
-  w.FiredLayer.at(w.AttackerX, w.AttackerY) = 1;
+  w.FiredLayer.Write(w.AttackerX, w.AttackerY) = 1;
   ResolveAttack(w, frames, ShotKind::kPlayerDirect);
 }
 

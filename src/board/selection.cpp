@@ -208,11 +208,11 @@ void ApplyMoveModifiers(World& w) {
   // Read first, and open the layers only to change them: every frame comes here, and a
   // column opened counts as changed for the next take-back point.
   const int x = w.SelX, y = w.SelY;
-  auto status = [&] { return std::as_const(w).StatusLayer.at(x, y); };
+  auto status = [&] { return w.StatusLayer.at(x, y); };
   auto addMoveLeft = [&](int64_t change, int32_t newStatus) {
-    int32_t& moveLeft = w.MoveLeftLayer.at(x, y);
+    int32_t& moveLeft = w.MoveLeftLayer.Write(x, y);
     moveLeft = Wrap32(int64_t{moveLeft} + change);
-    w.StatusLayer.at(x, y) = newStatus;
+    w.StatusLayer.Write(x, y) = newStatus;
   };
   if (w.SelHqBonus > 0 && (status() == kStatusFresh || status() == kStatusPenalty))
     addMoveLeft(w.SelHqBonus, kStatusBonus);

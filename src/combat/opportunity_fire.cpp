@@ -52,11 +52,11 @@ bool InTargetBand(Shooters side, int pass, int32_t code) {
 // Returns whether a shot was made.
 bool VisitShooter(World& w, Frames& frames, Shooters side, int pass, int i, int j, int k, int l) {
   AimAt(w, k, l, i, j);
-  const int64_t reach = w.FireRange = OpportunityReach(pass, std::as_const(w).MoveLeftLayer.at(k, l), w.rng);
+  const int64_t reach = w.FireRange = OpportunityReach(pass, w.MoveLeftLayer.at(k, l), w.rng);
   if (!InShooterBand(side, pass, w.SelCode) || !InTargetBand(side, pass, w.TargetCode)) return false;
   if (!(i - reach < k && k < i + reach && j - reach < l && l < j + reach)) return false;
   w.rng.RollRange(1, 5);  // drawn and never used
-  if (std::as_const(w).FiredLayer.at(k, l) != 0 || i != w.MoverX || j != w.MoverY) return false;
+  if (w.FiredLayer.at(k, l) != 0 || i != w.MoverX || j != w.MoverY) return false;
   if (side == Shooters::kComputer)
     ComputerOpportunityShot(w, frames);
   else
@@ -144,7 +144,7 @@ void RunScanOver(World& w, Shooters side, const std::vector<std::pair<int, int>>
   for (int pass = 1; pass <= kOpportunityPasses; ++pass) {
     for (size_t cell = 0; cell < occupied.size();) {
       const auto [i, j] = occupied[cell];
-      if (std::as_const(w).UnitCodeLayer.at(i, j) == 0) {
+      if (w.UnitCodeLayer.at(i, j) == 0) {
         ++cell;
         continue;
       }

@@ -47,8 +47,8 @@ bool WallAhead(const World& w) {
 void CarryUnit(World& w, int fromX, int fromY, int toX, int toY) {
   for (Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.ArmorLayer, &w.StatusLayer, &w.FiredLayer,
                        &w.ShakenLayer, &w.MoveLeftLayer, &w.MoveFullLayer, &w.AntiArmorLayer}) {
-    layer->at(toX, toY) = layer->at(fromX, fromY);
-    layer->at(fromX, fromY) = 0;
+    layer->Write(toX, toY) = layer->at(fromX, fromY);
+    layer->Write(fromX, fromY) = 0;
   }
 }
 
@@ -81,9 +81,9 @@ void Walk(World& w, Frames& frames) {
         w.SelX = x;
         w.SelY = y;
         index = next;
-        int32_t& left = w.MoveLeftLayer.at(x, y);
+        int32_t& left = w.MoveLeftLayer.Write(x, y);
         left = Wrap32(int64_t{left} - 1);
-        if (left < 1) w.StatusLayer.at(x, y) = kStatusMoved;
+        if (left < 1) w.StatusLayer.Write(x, y) = kStatusMoved;
       }
     }
     w.SelCode = 0;

@@ -118,14 +118,14 @@ void ResolveOnDefender(World& w, Frames& frames, ShotKind kind) {
     }
     const int dx = w.TargetX, dy = w.TargetY;
     if (Layer::Inside(dx, dy)) {
-      w.ShakenLayer.at(dx, dy) = 2;
-      int32_t& strength = w.StrengthLayer.at(dx, dy);
+      w.ShakenLayer.Write(dx, dy) = 2;
+      int32_t& strength = w.StrengthLayer.Write(dx, dy);
       strength = Wrap32(int64_t{strength} - 1);
       if (strength < 1) {
         // Removed; its strength and full allowance stay on the layers.
         for (Layer* layer : {&w.UnitCodeLayer, &w.StatusLayer, &w.FiredLayer, &w.ArmorLayer, &w.ShakenLayer,
                              &w.MoveLeftLayer, &w.AntiArmorLayer})
-          layer->at(dx, dy) = 0;
+          layer->Write(dx, dy) = 0;
       }
     }
     w.LastHitX = w.TargetX;

@@ -254,7 +254,7 @@ void DrawTerrainLine(Layer& terrain, LineTool& tool, int32_t code) {
     for (int64_t dx = 1; dx <= 2; ++dx)
       for (int64_t dy = 0; dy <= 1; ++dy)
         if (x + dx < kLineLimitX && Layer::Inside(static_cast<int>(x + dx), static_cast<int>(y + dy)))
-          terrain.at(static_cast<int>(x + dx), static_cast<int>(y + dy)) = code;
+          terrain.Write(static_cast<int>(x + dx), static_cast<int>(y + dy)) = code;
   };
   if (std::llabs(sy - ey) > std::llabs(sx - ex)) {
     if (sy > ey) std::swap(sx, ex), std::swap(sy, ey);

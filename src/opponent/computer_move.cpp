@@ -17,8 +17,8 @@ void CarryUnit(World& w, int dx, int dy) {
   const int x = w.SelX, y = w.SelY, nx = x + dx, ny = y + dy;
   for (Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.ArmorLayer, &w.StatusLayer, &w.FiredLayer,
                        &w.ShakenLayer, &w.MoveLeftLayer, &w.MoveFullLayer, &w.AntiArmorLayer}) {
-    layer->at(nx, ny) = layer->at(x, y);
-    layer->at(x, y) = 0;
+    layer->Write(nx, ny) = layer->at(x, y);
+    layer->Write(x, y) = 0;
   }
   w.SelX = nx;
   w.SelY = ny;

@@ -22,9 +22,9 @@ namespace {
 // opened for writing only where a unit stands, so that the next take-back point copies
 // only those.
 void ResetUnitFlags(World& w, int x, int y) {
-  w.StatusLayer.at(x, y) = kStatusFresh;
-  w.FiredLayer.at(x, y) = 0;
-  int32_t& shaken = w.ShakenLayer.at(x, y);
+  w.StatusLayer.Write(x, y) = kStatusFresh;
+  w.FiredLayer.Write(x, y) = 0;
+  int32_t& shaken = w.ShakenLayer.Write(x, y);
   if (shaken == 1) shaken = 0;
   else if (shaken == 2) shaken = 1;
 }
@@ -32,9 +32,8 @@ void ResetUnitFlags(World& w, int x, int y) {
 bool IsUnitCode(int32_t code) { return code >= 1 && code <= 199; }
 
 void ResetTurnFlags(World& w) {
-  const World& board = w;
   for (int x = 0; x < kLayerWidth; ++x) {
-    const int32_t* codes = board.UnitCodeLayer.Column(x);
+    const int32_t* codes = w.UnitCodeLayer.Column(x);
     ForEachSetRow(codes, kLayerHeight, [&](int y) {
       if (IsUnitCode(codes[y])) ResetUnitFlags(w, x, y);
     });
@@ -43,17 +42,15 @@ void ResetTurnFlags(World& w) {
 
 // Full movement is kept only under friendly units, which get it back as movement left.
 void RefreshMovement(World& w, int x, int y) {
-  const World& board = w;
-  const int32_t code = board.UnitCodeLayer.at(x, y), full = board.MoveFullLayer.at(x, y);
-  if ((code >= 100 || code == 0) && full != 0) w.MoveFullLayer.at(x, y) = 0;
-  if (IsFriendlyCode(code)) w.MoveLeftLayer.at(x, y) = full;
+  const int32_t code = w.UnitCodeLayer.at(x, y), full = w.MoveFullLayer.at(x, y);
+  if ((code >= 100 || code == 0) && full != 0) w.MoveFullLayer.Write(x, y) = 0;
+  if (IsFriendlyCode(code)) w.MoveLeftLayer.Write(x, y) = full;
 }
 
 // The computer's own units get to fire again.
 void ClearComputerFired(World& w, int x, int y) {
-  const World& board = w;
-  if (phases::IsComputerCell(board.UnitCodeLayer.at(x, y)) && board.FiredLayer.at(x, y) != 0)
-    w.FiredLayer.at(x, y) = 0;
+  if (phases::IsComputerCell(w.UnitCodeLayer.at(x, y)) && w.FiredLayer.at(x, y) != 0)
+    w.FiredLayer.Write(x, y) = 0;
 }
 
 template <class Visit>
@@ -77,10 +74,9 @@ void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
     PlayComputerTurn(w, frames, &cells);
   } else {
     // Only cells with a unit or a full allowance change; their columns alone are written.
-    const World& board = w;
-    for (int x = 0; x < kLayerWidth; ++x) {
-      const int32_t* codes = board.UnitCodeLayer.Column(x);
-      const int32_t* full = board.MoveFullLayer.Column(x);
+      for (int x = 0; x < kLayerWidth; ++x) {
+      const int32_t* codes = w.UnitCodeLayer.Column(x);
+      const int32_t* full = w.MoveFullLayer.Column(x);
       int32_t held[kLayerHeight];
       for (int y = 0; y < kLayerHeight; ++y) held[y] = codes[y] | full[y];
       ForEachSetRow(held, kLayerHeight, [&](int y) { RefreshMovement(w, x, y); });
@@ -130,9 +126,8 @@ void PlayComputerTurn(World& w, Frames& shownFrames, phases::TurnCells* cells) {
     ForEachCell(cells->unitCells, [&](int x, int y) { ClearComputerFired(w, x, y); });
     phases::FastPlan(w, *frames, plan, *cells);
   } else {
-    const World& board = w;
-    for (int x = 0; x < kLayerWidth; ++x) {
-      const int32_t* codes = board.UnitCodeLayer.Column(x);
+      for (int x = 0; x < kLayerWidth; ++x) {
+      const int32_t* codes = w.UnitCodeLayer.Column(x);
       ForEachSetRow(codes, kLayerHeight, [&](int y) { ClearComputerFired(w, x, y); });
     }
     phases::PlainPlan(w, *frames, plan);
@@ -143,7 +138,7 @@ void PlayComputerTurn(World& w, Frames& shownFrames, phases::TurnCells* cells) {
   if (cells) {
     unitsNow = cells->UnitCellsNow();
     ForEachCell(unitsNow, [&](int x, int y) {
-      if (IsUnitCode(std::as_const(w).UnitCodeLayer.at(x, y))) ResetUnitFlags(w, x, y);
+      if (IsUnitCode(w.UnitCodeLayer.at(x, y))) ResetUnitFlags(w, x, y);
     });
   } else {
     ResetTurnFlags(w);
@@ -205,7 +200,7 @@ Moved AdvanceTowards(World& w, Frames& frames, int x, int y, int tx, int ty, boo
   w.TargetCode = DestinationCode(w, tx, ty, terrain201);
   w.SelX = x;
   w.SelY = y;
-  w.SelCode = std::as_const(w).UnitCodeLayer.at(x, y);
+  w.SelCode = w.UnitCodeLayer.at(x, y);
   return moved;
 }
 

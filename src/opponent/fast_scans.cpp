@@ -115,7 +115,7 @@ void ForEachOuterUnit(World& w, const KeySet& units, Order order, Visit&& visit)
   for (int32_t place = -1, key; (key = units.Next(order, place)) >= 0;) {
     place = PlaceOf(key, order);
     const int x = XOf(key), y = YOf(key);
-    if (std::as_const(w).UnitCodeLayer.at(x, y) == 0) continue;
+    if (w.UnitCodeLayer.at(x, y) == 0) continue;
     ClearSelectionAndTarget(w);
     visit(x, y);
     lastCellVisited = place == kCells - 1;
@@ -132,7 +132,7 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
   const Order order = phase.inner;
   int32_t place = -1;  // the last inner cell accounted for
   for (;;) {
-    const int32_t v = std::as_const(w).MoveLeftLayer.at(w.SelX, w.SelY);
+    const int32_t v = w.MoveLeftLayer.at(w.SelX, w.SelY);
     const bool draws = v > 50;
     // No reach of this selection can exceed this.
     const int64_t most = draws ? v : (terrain201 ? 40 : v);
@@ -146,7 +146,7 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
       } else {
         for (int32_t p = place; (key = cells.destinations.NextInBox(order, p, x0, x1, y0, y1)) >= 0;
              p = PlaceOf(key, order))
-          if (IsDestinationCode(std::as_const(w).UnitCodeLayer.at(XOf(key), YOf(key)))) break;
+          if (IsDestinationCode(w.UnitCodeLayer.at(XOf(key), YOf(key)))) break;
       }
     }
     const int32_t until = key < 0 ? kCells : PlaceOf(key, order);
@@ -174,7 +174,7 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
 
 void FastAdvance(World& w, Frames& frames, TurnCells& cells, const Phase& phase) {
   ForEachOuterUnit(w, cells.units, phase.outer, [&](int x, int y) {
-    const int32_t code = std::as_const(w).UnitCodeLayer.at(x, y);
+    const int32_t code = w.UnitCodeLayer.at(x, y);
     if (SelectsMover(code)) w.SelX = x, w.SelY = y, w.SelCode = code;
     AdvanceInner(w, frames, cells, phase, x, y);
   });
@@ -298,11 +298,11 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
     for (size_t s = order.NextInReach(0, tx, ty); s < order.Shooters().size();
          s = order.NextInReach(s + 1, tx, ty)) {
       const size_t i = order.Shooters()[s];
-      const int32_t targetCode = std::as_const(w).UnitCodeLayer.at(tx, ty);
+      const int32_t targetCode = w.UnitCodeLayer.at(tx, ty);
       if (!IsTargetCode(targetCode)) break;
       const int x = XOf(order.Key(i)), y = YOf(order.Key(i));
-      const int32_t code = std::as_const(w).UnitCodeLayer.at(x, y);
-      if (!IsShooterCode(number, code) || std::as_const(w).FiredLayer.at(x, y) != 0) continue;
+      const int32_t code = w.UnitCodeLayer.at(x, y);
+      if (!IsShooterCode(number, code) || w.FiredLayer.at(x, y) != 0) continue;
       SkipDraws(w, order.Draws(from, i) + order.StraysBefore(i) - straysAccounted);
       from = i + 1;
       straysAccounted = order.StraysBefore(i);
@@ -312,7 +312,7 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
       w.TargetX = tx;
       w.TargetY = ty;
       w.TargetCode = targetCode;
-      const int32_t v = std::as_const(w).MoveLeftLayer.at(x, y);
+      const int32_t v = w.MoveLeftLayer.at(x, y);
       const int32_t r = FireReach(number, v, [&](int lo, int hi) { return w.rng.RollRange(lo, hi); });
       if (InReach(x, y, tx, ty, r)) {
         ComputerAttack(w, frames);

@@ -112,7 +112,7 @@ inline int32_t DestinationCode(const World& w, int tx, int ty, bool terrain201) 
 // may move again in phases 10 and 11.
 template <class HasBonusGround>
 void RefreshByBonusGround(World& w, int x, int y, HasBonusGround&& has) {
-  if (IsComputerCell(w.UnitCodeLayer.at(x, y)) && has(x, y)) w.StatusLayer.at(x, y) = kStatusFresh;
+  if (IsComputerCell(w.UnitCodeLayer.at(x, y)) && has(x, y)) w.StatusLayer.Write(x, y) = kStatusFresh;
 }
 
 void PlainPlan(World& w, Frames& frames, Plan plan);

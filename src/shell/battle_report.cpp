@@ -91,17 +91,16 @@ void CountObjectivesPlain(World& w) {
 }
 
 void CountObjectives(World& w) {
-  const World& board = w;
   std::vector<int32_t> objectives;  // x * kLayerHeight + y, in scan order
   for (int x = 0; x < kLayerWidth; ++x)
     ForEachRowWhere(
-        board.TerrainLayer.Column(x), kBoardBottom + 1, [](int32_t t) { return t == kObjective; },
+        w.TerrainLayer.Column(x), kBoardBottom + 1, [](int32_t t) { return t == kObjective; },
         [&](int y) { objectives.push_back(x * kLayerHeight + y); });
   w.ObjectivesHeld = w.EnemyObjectivesHeld = 0;
   // A few objectives are counted box by box; a board full of them from one pass of sums.
   constexpr size_t kBoxCells = (kHoldBefore + kHoldAfter + 1) * (kHoldBefore + kHoldAfter + 1);
   if (objectives.size() * kBoxCells > 2 * static_cast<size_t>(kLayerCells)) {
-    const AnchorSums sums(board.UnitCodeLayer);
+    const AnchorSums sums(w.UnitCodeLayer);
     for (const int32_t p : objectives) {
       const HoldBox b = HoldBoxAt(p / kLayerHeight, p % kLayerHeight);
       CountHolder(w, sums.Friendly(b), sums.Enemy(b));
@@ -112,7 +111,7 @@ void CountObjectives(World& w) {
     const HoldBox b = HoldBoxAt(p / kLayerHeight, p % kLayerHeight);
     int friendly = 0, enemy = 0;
     for (int ux = b.x0; ux <= b.x1; ++ux) {
-      const int32_t* codes = board.UnitCodeLayer.Column(ux);
+      const int32_t* codes = w.UnitCodeLayer.Column(ux);
       for (int uy = b.y0; uy <= b.y1; ++uy) {
         friendly += HoldsFriendly(codes[uy]);
         enemy += HoldsEnemy(codes[uy]);

@@ -70,7 +70,7 @@ bool StartBattle(Game& g) {
 
 void BattleStartSettings(World& w) {
   for (int x = 0; x < kLayerWidth; ++x)
-    for (int y = 0; y < kLayerHeight; ++y) w.MoveFullLayer.at(x, y) = w.MoveLeftLayer.at(x, y);
+    for (int y = 0; y < kLayerHeight; ++y) w.MoveFullLayer.Write(x, y) = w.MoveLeftLayer.at(x, y);
   w.rng.RollRange(1, 70);
   w.rng.RollRange(1, 70);
   BattleStartValues(w);

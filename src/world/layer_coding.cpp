@@ -7,7 +7,7 @@ namespace pf {
 
 void ReadLayer(ByteReader& reader, Layer& layer) {
   // Cells are stored x-major, which is exactly the order the file lists them in.
-  int32_t* cell = layer.Data();
+  int32_t* cell = layer.WriteData();
   int i = 0;
   while (i < kLayerCells) {
     const int32_t v = reader.ReadInt32();

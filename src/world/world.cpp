@@ -38,7 +38,7 @@ constexpr LayerPair kPairs[] = {
 // Copies rows 0..565 of every column: the control-bar rows are never part of a snapshot.
 void CopyBoardRows(const Layer& from, Layer& to) {
   for (int x = 0; x < kLayerWidth; ++x)
-    std::memcpy(to.Column(x), from.Column(x), sizeof(int32_t) * (kBoardBottom + 1));
+    std::memcpy(to.WriteColumn(x), from.Column(x), sizeof(int32_t) * (kBoardBottom + 1));
 }
 
 class Hasher {
@@ -84,17 +84,15 @@ class Hasher {
 // Copies rows 0..565 of the columns of `from` written since its last snapshot; afterwards
 // `to` holds the same board and `from` counts as unchanged.
 void CopyChangedBoardRows(Layer& from, Layer& to) {
-  const Layer& source = from;
-  source.ForEachChangedColumn(
-      [&](int x) { std::memcpy(to.Column(x), source.Column(x), sizeof(int32_t) * (kBoardBottom + 1)); });
+  from.ForEachChangedColumn(
+      [&](int x) { std::memcpy(to.WriteColumn(x), from.Column(x), sizeof(int32_t) * (kBoardBottom + 1)); });
   from.ForgetChanges();
 }
 
 // The reverse: only the columns written since the snapshot can differ from it.
 void RestoreChangedBoardRows(const Layer& backup, Layer& current) {
-  const Layer& now = current;
-  now.ForEachChangedColumn(
-      [&](int x) { std::memcpy(current.Column(x), backup.Column(x), sizeof(int32_t) * (kBoardBottom + 1)); });
+  current.ForEachChangedColumn(
+      [&](int x) { std::memcpy(current.WriteColumn(x), backup.Column(x), sizeof(int32_t) * (kBoardBottom + 1)); });
   current.ForgetChanges();
 }
 

@@ -24,10 +24,13 @@ constexpr int kBoardBottom = 565;
 // One per-pixel integer layer, stored x-major (x * 600 + y) so that the game's
 // x-outer, y-inner scans walk memory in order.
 //
-// A layer also remembers which columns were opened for writing since the last
-// ForgetChanges(): every non-const accessor marks the columns it hands out. The take-back
-// snapshot copies only those columns, since every other column still equals its copy.
-// Reads that go through a const layer mark nothing.
+// A layer has a read side and a write side. Reading (`at`, `get`, `Column`, `Data`) never
+// marks anything. Writing goes through the named write side (`Write`, `set`,
+// `WriteColumn`, `WriteData`, `Fill`), and each call opens what it hands out: the layer
+// counts the openings of every column, and a whole opening (a copy, a fill, the whole
+// data) takes a new whole mark. That one record serves everything that wants to know
+// whether cells may have changed: the take-back snapshot copies only the columns opened
+// since it last looked, and cached plans check only those columns.
 class Layer {
  public:
   // A new layer's cells are zero pages fresh from the system: a layer nobody writes costs
@@ -49,64 +52,57 @@ class Layer {
     return *this;
   }
   static bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kLayerWidth && y < kLayerHeight; }
-  // Cells known to be inside.
-  int32_t& at(int x, int y) {
-    changed_[x] = 1;
-    ++columnOpenings_[x];
-    ++openings_;
+
+  // The read side. `at` for cells known to be inside; `get` reads 0 outside the layer.
+  int32_t at(int x, int y) const { return cells_[x * kLayerHeight + y]; }
+  int32_t get(int x, int y) const { return Inside(x, y) ? at(x, y) : 0; }
+  const int32_t* Column(int x) const { return &cells_[x * kLayerHeight]; }
+  const int32_t* Data() const { return cells_.get(); }
+  bool operator==(const Layer& o) const { return std::equal(Data(), Data() + kLayerCells, o.Data()); }
+
+  // The write side. `Write` for cells known to be inside; `set` drops writes outside.
+  int32_t& Write(int x, int y) {
+    Open(x);
     return cells_[x * kLayerHeight + y];
   }
-  int32_t at(int x, int y) const { return cells_[x * kLayerHeight + y]; }
-  // Any cell: outside the layer reads 0 and writes are dropped.
-  int32_t get(int x, int y) const { return Inside(x, y) ? at(x, y) : 0; }
   void set(int x, int y, int32_t v) {
-    if (Inside(x, y)) at(x, y) = v;
+    if (Inside(x, y)) Write(x, y) = v;
   }
-  int32_t* Column(int x) {
-    changed_[x] = 1;
-    ++columnOpenings_[x];
-    ++openings_;
+  int32_t* WriteColumn(int x) {
+    Open(x);
     return &cells_[x * kLayerHeight];
   }
-  const int32_t* Column(int x) const { return &cells_[x * kLayerHeight]; }
-  int32_t* Data() {
+  int32_t* WriteData() {
     OpenAll();
     return cells_.get();
   }
-  const int32_t* Data() const { return cells_.get(); }
   void Fill(int32_t v) {
     OpenAll();
     std::fill_n(cells_.get(), kLayerCells, v);
   }
-  bool operator==(const Layer& o) const { return std::equal(Data(), Data() + kLayerCells, o.Data()); }
 
-  // Calls f(x) for each column that may have been written since the last ForgetChanges(),
-  // in order; eight untouched columns are passed over at a time.
-  template <class F>
-  void ForEachChangedColumn(F&& f) const {
-    static_assert(kLayerWidth % 8 == 0);
-    if (openings_ == openingsAtForget_ && wholeMark_ == wholeMarkAtForget_) return;  // nothing opened since
-    for (int x0 = 0; x0 < kLayerWidth; x0 += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, &changed_[x0], sizeof eight);
-      if (eight == 0) continue;
-      for (int x = x0; x < x0 + 8; ++x)
-        if (changed_[x] != 0) f(x);
-    }
-  }
-  void ForgetChanges() {
-    changed_.fill(0);
-    openingsAtForget_ = openings_;
-    wholeMarkAtForget_ = wholeMark_;
-  }
-
-  // Where the layer stands in its writes: the whole layer's mark, new whenever all of it is
-  // opened (and different for every layer ever made), and how many times each column was
-  // opened since. While both stay the same, no cell of the column can have changed; while
-  // the mark and the openings of all columns together stay the same, no cell can have.
+  // Where the layer stands in its writes: the whole mark, new whenever all of it is opened
+  // (and different for every layer ever made), and how many times each column was opened.
+  // While the mark and a column's openings stay the same, no cell of the column can have
+  // changed; while the mark and the openings of all columns together stay the same, no
+  // cell can have.
   uint64_t WholeMark() const { return wholeMark_; }
   uint64_t ColumnOpenings(int x) const { return columnOpenings_[x]; }
   uint64_t Openings() const { return openings_; }
+
+  // Calls f(x), in order, for each column opened since the last ForgetChanges(): the
+  // take-back snapshot's view of the same record.
+  template <class F>
+  void ForEachChangedColumn(F&& f) const {
+    if (wholeMark_ != forgotten_.wholeMark) {
+      for (int x = 0; x < kLayerWidth; ++x) f(x);
+      return;
+    }
+    if (openings_ == forgotten_.openings) return;
+    for (int x = 0; x < kLayerWidth; ++x)
+      if (columnOpenings_[x] != forgotten_.columnOpenings[x]) f(x);
+  }
+  void ForgetChanges() { forgotten_ = {wholeMark_, openings_, columnOpenings_}; }
 
  private:
   struct Free {
@@ -120,18 +116,21 @@ class Layer {
   }
 
   static uint64_t NextWholeMark();
-  void OpenAll() {
-    changed_.fill(1);
-    wholeMark_ = NextWholeMark();
+  void Open(int x) {
+    ++columnOpenings_[x];
+    ++openings_;
   }
+  void OpenAll() { wholeMark_ = NextWholeMark(); }
 
   Cells cells_;
-  std::array<uint8_t, kLayerWidth> changed_;
   uint64_t wholeMark_ = 0;
   std::array<uint64_t, kLayerWidth> columnOpenings_{};
   uint64_t openings_ = 0;
-  // Where the layer stood at the last ForgetChanges(): while it stands there, no column changed.
-  uint64_t openingsAtForget_ = 0, wholeMarkAtForget_ = 0;
+  // Where the layer stood at the last ForgetChanges().
+  struct Position {
+    uint64_t wholeMark = 0, openings = 0;
+    std::array<uint64_t, kLayerWidth> columnOpenings{};
+  } forgotten_;
 };
 
 // The game's arithmetic is 32-bit: sums that leave the range wrap around instead of

@@ -38,9 +38,9 @@ class BoardTest : public ::testing::Test {
   World& w() { return game_.world; }
   const Canvas& screen() { return platform_.Screen(); }
   void Unit(int x, int y, int code, int strength = 5, int moveLeft = 100) {
-    w().UnitCodeLayer.at(x, y) = code;
-    w().StrengthLayer.at(x, y) = strength;
-    w().MoveLeftLayer.at(x, y) = moveLeft;
+    w().UnitCodeLayer.Write(x, y) = code;
+    w().StrengthLayer.Write(x, y) = strength;
+    w().MoveLeftLayer.Write(x, y) = moveLeft;
   }
   void Select(int x, int y) {
     w().SelX = x, w().SelY = y, w().SelCode = w().UnitCodeLayer.at(x, y);
@@ -71,11 +71,11 @@ TEST_F(BoardTest, StatusLinesFollowTheSelectedUnit) {
   for (const Case& c : cases) {
     game_.world.UnitCodeLayer.Fill(0);
     Unit(300, 300, c.code, 7, c.moveLeft);
-    w().StatusLayer.at(300, 300) = c.status;
-    w().FiredLayer.at(300, 300) = c.fired;
-    w().ShakenLayer.at(300, 300) = c.shaken;
-    w().ArmorLayer.at(300, 300) = 2;
-    w().AntiArmorLayer.at(300, 300) = 1;
+    w().StatusLayer.Write(300, 300) = c.status;
+    w().FiredLayer.Write(300, 300) = c.fired;
+    w().ShakenLayer.Write(300, 300) = c.shaken;
+    w().ArmorLayer.Write(300, 300) = 2;
+    w().AntiArmorLayer.Write(300, 300) = 1;
     w().FriendlyNames[c.code <= 15 ? c.code - 1 : 0] = "Friendly   Strength = ";
     w().EnemyNames[2] = "Enemy Coy  Strength = ";
     Select(300, 300);
@@ -125,11 +125,11 @@ TEST_F(BoardTest, CountersStackInScanOrderAndObjectivesStayOnTop) {
   Unit(200, 100, 102);
   Unit(200, 110, 103);  // further down: on top
   Unit(400, 400, 2);
-  w().TerrainLayer.at(410, 410) = 204;  // objective under a friendly counter
+  w().TerrainLayer.Write(410, 410) = 204;  // objective under a friendly counter
   Unit(500, 400, 101);
-  w().TerrainLayer.at(510, 410) = 204;  // and under a computer counter
+  w().TerrainLayer.Write(510, 410) = 204;  // and under a computer counter
   Unit(700, 400, 7);
-  w().TerrainLayer.at(690, 410) = 204;  // under a friendly counter anchored later in the scan
+  w().TerrainLayer.Write(690, 410) = 204;  // under a friendly counter anchored later in the scan
   Unit(600, 545, 6);                    // anchored below the drawing area
   DrawBoard(game_);
   EXPECT_EQ(screen().Pixel(115, 105), CounterColour(4));
@@ -160,8 +160,8 @@ TEST_F(BoardTest, WheelStepsTheSelectionOncePerChangedFrame) {
   // The wheel turned (by any amount): one step, then the main loop records the position.
   HeadlessPlatform turned(ParseScript("wheel -3\nwait 1\n", "s"), "", 10);
   Game g(turned, "");
-  g.world.UnitCodeLayer.at(100, 100) = 2;
-  g.world.UnitCodeLayer.at(200, 100) = 3;
+  g.world.UnitCodeLayer.Write(100, 100) = 2;
+  g.world.UnitCodeLayer.Write(200, 100) = 3;
   g.world.SelX = 100, g.world.SelY = 100, g.world.SelCode = 2, g.world.PlayerAttackResult = 2;
   DrawBoard(g);
   EXPECT_EQ((std::array{g.world.SelX, g.world.SelCode, g.world.PlayerAttackResult}), (std::array{200, 3, 0}));
@@ -170,7 +170,7 @@ TEST_F(BoardTest, WheelStepsTheSelectionOncePerChangedFrame) {
 TEST_F(BoardTest, PenaltyThenBonusAcrossFramesForAUnitPickedNearTheHq) {
   Unit(300, 300, 5, 5, 100);
   Unit(350, 300, 1);
-  w().TerrainLayer.at(305, 305) = 209;
+  w().TerrainLayer.Write(305, 305) = 209;
   w().HqBonus = 35;
   w().ActiveHqRadius = 100;
   Select(300, 300);
@@ -189,9 +189,9 @@ TEST_F(BoardTest, PenaltyThenBonusAcrossFramesForAUnitPickedNearTheHq) {
 TEST_F(BoardTest, DiceBoardShowsTheShooterAndNoFrame) {
   Unit(300, 300, 5, 7);
   Unit(400, 300, 102, 9);
-  w().ArmorLayer.at(400, 300) = 3;
-  w().ShakenLayer.at(400, 300) = 2;
-  w().TerrainLayer.at(310, 311) = 204;  // an objective under the friendly counter
+  w().ArmorLayer.Write(400, 300) = 3;
+  w().ShakenLayer.Write(400, 300) = 2;
+  w().TerrainLayer.Write(310, 311) = 204;  // an objective under the friendly counter
   Select(300, 300);
   w().AttackerX = 400, w().AttackerY = 300;
   w().FireMode = 1;
@@ -227,12 +227,12 @@ void RandomBoard(World& w, Rng& rng) {
   for (int i = 0; i < units; ++i) {
     const int x = rng.RollRange(0, 799), y = rng.RollRange(0, 599);
     const int side = rng.RollRange(0, 2);
-    w.UnitCodeLayer.at(x, y) = side == 0 ? rng.RollRange(1, 16) : side == 1 ? rng.RollRange(100, 116) : rng.RollRange(-5, 250);
+    w.UnitCodeLayer.Write(x, y) = side == 0 ? rng.RollRange(1, 16) : side == 1 ? rng.RollRange(100, 116) : rng.RollRange(-5, 250);
   }
-  for (int i = 0; i < 40; ++i) w.UnitCodeLayer.at(rng.RollRange(0, 60), rng.RollRange(530, 545)) = rng.RollRange(1, 115);
+  for (int i = 0; i < 40; ++i) w.UnitCodeLayer.Write(rng.RollRange(0, 60), rng.RollRange(530, 545)) = rng.RollRange(1, 115);
   const int markers = rng.RollRange(0, 400);
   for (int i = 0; i < markers; ++i)
-    w.TerrainLayer.at(rng.RollRange(0, 799), rng.RollRange(0, 599)) = terrainCodes[rng.RollRange(0, 11)];
+    w.TerrainLayer.Write(rng.RollRange(0, 799), rng.RollRange(0, 599)) = terrainCodes[rng.RollRange(0, 11)];
 }
 
 TEST_F(BoardTest, FastScansDrawExactlyWhatThePlainScansDraw) {
@@ -272,7 +272,7 @@ TEST_F(BoardTest, ABoardFlattenedOnBlackDrawsLikeTheBoardWithHoles) {
   FlattenOnBlack(*flat);
   Unit(100, 100, 2);
   Unit(300, 200, 104);
-  w().TerrainLayer.at(200, 200) = kObjective;
+  w().TerrainLayer.Write(200, 200) = kObjective;
   Select(100, 100);
   PointerTo(110, 110);
   const World start = w();
@@ -361,7 +361,7 @@ TEST_F(BoardTest, VariantsOnRandomBattlesKeepTheirPinnedPicturesAndStates) {
                          &start->ShakenLayer, &start->MoveLeftLayer, &start->AntiArmorLayer})
       for (int x = 0; x < 800; ++x)
         for (int y = 0; y < 600; ++y)
-          if (start->UnitCodeLayer.at(x, y) != 0) layer->at(x, y) = rng.RollRange(0, layer == &start->MoveLeftLayer ? 160 : 3);
+          if (start->UnitCodeLayer.at(x, y) != 0) layer->Write(x, y) = rng.RollRange(0, layer == &start->MoveLeftLayer ? 160 : 3);
     start->ShowHqSquare = rng.RollRange(0, 1);
     start->HqBonus = rng.RollRange(0, 40);
     start->ActiveHqRadius = rng.RollRange(0, 150);

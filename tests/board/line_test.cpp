@@ -59,7 +59,7 @@ TEST(LineOfSight, BlockedOnlyByCodesAboveThreeNinetyNineAnywhereOnTheLine) {
     auto w = std::make_unique<World>();
     w->SelX = 0, w->SelY = 100;     // centre (13, 113)
     w->TargetX = 100, w->TargetY = 100;  // centre (113, 113)
-    w->TerrainLayer.at(c.x, c.y) = c.code;
+    w->TerrainLayer.Write(c.x, c.y) = c.code;
     w->LosBlocked = 7;
     CheckLineOfSight(*w);
     EXPECT_EQ(w->LosBlocked, c.blocked ? 1 : 0) << c.x << "," << c.y << " code " << c.code;

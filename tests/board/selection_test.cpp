@@ -9,7 +9,7 @@ namespace {
 
 std::unique_ptr<World> Board(std::initializer_list<std::array<int, 3>> units) {
   auto w = std::make_unique<World>();
-  for (const auto& [x, y, code] : units) w->UnitCodeLayer.at(x, y) = code;
+  for (const auto& [x, y, code] : units) w->UnitCodeLayer.Write(x, y) = code;
   return w;
 }
 
@@ -87,11 +87,11 @@ TEST(CyclingScans, NextUnitClearsAfterTheLastThenStartsAgain) {
 TEST(ExamineSelectedTerrain, LastModifierInTheBoxDecides) {
   auto w = std::make_unique<World>();
   w->SelX = 100, w->SelY = 100, w->SelCode = 2, w->HqBonus = 35;  // centre (113, 113)
-  w->TerrainLayer.at(94, 132) = 203;   // inside: |dx| = 19
-  w->TerrainLayer.at(132, 94) = 206;   // inside, later in scan order
-  w->TerrainLayer.at(133, 113) = 207;  // outside: |dx| = 20
-  w->TerrainLayer.at(113, 93) = 205;   // outside: |dy| = 20
-  w->TerrainLayer.at(100, 100) = 209;
+  w->TerrainLayer.Write(94, 132) = 203;   // inside: |dx| = 19
+  w->TerrainLayer.Write(132, 94) = 206;   // inside, later in scan order
+  w->TerrainLayer.Write(133, 113) = 207;  // outside: |dx| = 20
+  w->TerrainLayer.Write(113, 93) = 205;   // outside: |dy| = 20
+  w->TerrainLayer.Write(100, 100) = 209;
   ExamineSelectedTerrain(*w);
   EXPECT_EQ(w->SelTem, -1);
   EXPECT_EQ(w->SelHqBonus, 0);
@@ -127,24 +127,23 @@ TEST(ApplyMoveModifiers, BonusOnceAndPenaltyOnlyBeforeIt) {
   for (const Case& c : cases) {
     auto w = Board({{50, 50, c.code}});
     w->SelX = 50, w->SelY = 50, w->SelCode = c.code;
-    w->MoveLeftLayer.at(50, 50) = 100;
+    w->MoveLeftLayer.Write(50, 50) = 100;
     for (const Step& s : c.steps) {
       w->SelHqBonus = s.hqBonus;
       w->SelTerrainPenalty = s.penalty;
-      const World& board = *w;
-      const std::array before{board.MoveLeftLayer.at(50, 50), board.StatusLayer.at(50, 50)};
+      const std::array before{w->MoveLeftLayer.at(50, 50), w->StatusLayer.at(50, 50)};
       w->MoveLeftLayer.ForgetChanges();
       w->StatusLayer.ForgetChanges();
       ApplyMoveModifiers(*w);
       // A frame that changes nothing leaves the columns out of the next take-back point.
       int opened = 0;
-      board.MoveLeftLayer.ForEachChangedColumn([&](int) { ++opened; });
-      board.StatusLayer.ForEachChangedColumn([&](int) { ++opened; });
+      w->MoveLeftLayer.ForEachChangedColumn([&](int) { ++opened; });
+      w->StatusLayer.ForEachChangedColumn([&](int) { ++opened; });
       if (before == std::array{s.moveAfter, s.statusAfter}) {
         EXPECT_EQ(opened, 0) << "code " << c.code;
       }
-      EXPECT_EQ(board.MoveLeftLayer.at(50, 50), s.moveAfter) << "code " << c.code;
-      EXPECT_EQ(board.StatusLayer.at(50, 50), s.statusAfter) << "code " << c.code;
+      EXPECT_EQ(w->MoveLeftLayer.at(50, 50), s.moveAfter) << "code " << c.code;
+      EXPECT_EQ(w->StatusLayer.at(50, 50), s.statusAfter) << "code " << c.code;
     }
   }
 }

@@ -25,10 +25,10 @@ class PromptTest : public ::testing::Test {
   }
   void Unit(int x, int y, int code, int strength) {
     World& w = game_->world;
-    w.UnitCodeLayer.at(x, y) = code;
-    w.StrengthLayer.at(x, y) = strength;
-    w.MoveLeftLayer.at(x, y) = 100;
-    w.MoveFullLayer.at(x, y) = 100;
+    w.UnitCodeLayer.Write(x, y) = code;
+    w.StrengthLayer.Write(x, y) = strength;
+    w.MoveLeftLayer.Write(x, y) = 100;
+    w.MoveFullLayer.Write(x, y) = 100;
   }
   // The right click at the pointer: the target under it, then the attack.
   void Attack() {
@@ -80,7 +80,7 @@ TEST_F(PromptTest, TheCrossCancelsWithoutASnapshotOrAFiredMark) {
 TEST_F(PromptTest, ABlockedLineOfSightRefusesTheConfirmedAttack) {
   Start("pointer 250 215\nwait 3\nclick left 260 250");
   Unit(240, 205, 103, 4);
-  for (int y = 0; y <= kBoardBottom; ++y) w().TerrainLayer.at(233, y) = 400;
+  for (int y = 0; y <= kBoardBottom; ++y) w().TerrainLayer.Write(233, y) = 400;
   w().TurnJustEnded = 1;
   Attack();
   EXPECT_EQ(w().PromptChoice, 1);
@@ -102,7 +102,7 @@ TEST_F(PromptTest, NoPromptWithoutATargetOrForAUnitThatHasFired) {
     Start("pointer 250 215\nwait 3\nclick left 260 225");
     if (fired) {
       Unit(240, 205, 103, 4);
-      w().FiredLayer.at(200, 200) = 1;
+      w().FiredLayer.Write(200, 200) = 1;
     }
     Attack();
     EXPECT_EQ((std::array{w().SelX, w().SelY, w().SelCode}), (std::array{0, 0, 0}));
@@ -164,15 +164,15 @@ TEST(CycleTarget, StaysNearTheOldTargetAndThePromptWithoutWrapping) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto w = std::make_unique<World>();
-    w->UnitCodeLayer.at(240, 205) = 103;
-    w->UnitCodeLayer.at(245, 230) = 104;
-    w->UnitCodeLayer.at(260, 200) = 105;
-    w->UnitCodeLayer.at(230, 210) = 107;
-    w->UnitCodeLayer.at(300, 205) = 106;  // 50 pixels from the prompt
-    w->UnitCodeLayer.at(255, 240) = 3;    // ours
-    w->UnitCodeLayer.at(300, 300) = 108;
-    w->UnitCodeLayer.at(300, 530) = 110;
-    w->UnitCodeLayer.at(310, 545) = 109;
+    w->UnitCodeLayer.Write(240, 205) = 103;
+    w->UnitCodeLayer.Write(245, 230) = 104;
+    w->UnitCodeLayer.Write(260, 200) = 105;
+    w->UnitCodeLayer.Write(230, 210) = 107;
+    w->UnitCodeLayer.Write(300, 205) = 106;  // 50 pixels from the prompt
+    w->UnitCodeLayer.Write(255, 240) = 3;    // ours
+    w->UnitCodeLayer.Write(300, 300) = 108;
+    w->UnitCodeLayer.Write(300, 530) = 110;
+    w->UnitCodeLayer.Write(310, 545) = 109;
     w->PromptX = c.promptX, w->PromptY = c.promptY;
     w->PickX = c.fromX, w->PickY = c.fromY;
     c.forward ? CycleTargetForward(*w) : CycleTargetBackward(*w);

@@ -63,10 +63,10 @@ struct Unit {
 };
 
 void Place(World& w, const Unit& u) {
-  w.UnitCodeLayer.at(u.x, u.y) = u.code;
-  w.StrengthLayer.at(u.x, u.y) = u.strength;
-  w.MoveLeftLayer.at(u.x, u.y) = u.moveLeft;
-  w.FiredLayer.at(u.x, u.y) = u.fired;
+  w.UnitCodeLayer.Write(u.x, u.y) = u.code;
+  w.StrengthLayer.Write(u.x, u.y) = u.strength;
+  w.MoveLeftLayer.Write(u.x, u.y) = u.moveLeft;
+  w.FiredLayer.Write(u.x, u.y) = u.fired;
 }
 
 // A friendly mover at (400, 300) and the computer's units around it.
@@ -87,7 +87,7 @@ TEST(OpportunityFireScan, ReachDrawsWhateverStandsOnThePixel) {
       {551, 300, 104, 3, 100},    // a computer unit 151 pixels away: outside the window
       {400, 449, 104, 3, 100, 1}, // a fired computer unit 149 pixels away: in reach in no pass
   });
-  w->MoveLeftLayer.at(300, 200) = 120;  // an allowance on an empty pixel: seven draws
+  w->MoveLeftLayer.Write(300, 200) = 120;  // an allowance on an empty pixel: seven draws
   w->ShowPickedAttack = 1, w->ResultsPickRow = 5, w->ResultsPage = 3;
   UnseenFrames frames(*w);
   const Rng before = w->rng;
@@ -106,7 +106,7 @@ TEST(OpportunityFireScan, ReachDrawsWhateverStandsOnThePixel) {
   EXPECT_EQ(w->FireRange, 0);
   // A unit on the last target cell leaves the values of the window's last pixel.
   Place(*w, {408, 308, 6, 1, 0});
-  w->MoveLeftLayer.at(550, 450) = 44;
+  w->MoveLeftLayer.Write(550, 450) = 44;
   OpportunityFireScan(*w, frames, Shooters::kComputer);
   EXPECT_EQ((std::array{w->SelX, w->SelY, w->SelCode, w->TargetX, w->TargetY, w->TargetCode, w->FireRange}),
             (std::array{550, 450, 0, 408, 308, 6, 44}));
@@ -182,23 +182,23 @@ void RandomScanBattle(Rng& rng, Shooters side, World* w) {
   }
   auto unit = [&](int x, int y, int32_t code) {
     if (!Layer::Inside(x, y)) return;
-    w->UnitCodeLayer.at(x, y) = code;
-    w->StrengthLayer.at(x, y) = rng.RollRange(1, 4);
-    w->ArmorLayer.at(x, y) = rng.RollRange(0, 2);
-    w->AntiArmorLayer.at(x, y) = rng.RollRange(0, 2);
-    w->ShakenLayer.at(x, y) = rng.RollRange(0, 2);
-    w->StatusLayer.at(x, y) = rng.RollRange(0, 3);
-    w->MoveLeftLayer.at(x, y) = allowances[rng.RollRange(0, 15)];
-    w->MoveFullLayer.at(x, y) = rng.RollRange(0, 200);
-    w->FiredLayer.at(x, y) = rng.RollRange(0, 3) == 0;
+    w->UnitCodeLayer.Write(x, y) = code;
+    w->StrengthLayer.Write(x, y) = rng.RollRange(1, 4);
+    w->ArmorLayer.Write(x, y) = rng.RollRange(0, 2);
+    w->AntiArmorLayer.Write(x, y) = rng.RollRange(0, 2);
+    w->ShakenLayer.Write(x, y) = rng.RollRange(0, 2);
+    w->StatusLayer.Write(x, y) = rng.RollRange(0, 3);
+    w->MoveLeftLayer.Write(x, y) = allowances[rng.RollRange(0, 15)];
+    w->MoveFullLayer.Write(x, y) = rng.RollRange(0, 200);
+    w->FiredLayer.Write(x, y) = rng.RollRange(0, 3) == 0;
   };
   const bool computerShooters = side == Shooters::kComputer;
   const int32_t moverCode = rng.RollRange(0, 9) == 0 ? oddCodes[rng.RollRange(0, 6)]
                             : computerShooters        ? friendlyCode()
                                                       : enemyCode();
   unit(mx, my, moverCode);
-  w->StrengthLayer.at(mx, my) = rng.RollRange(1, 2);
-  if (rng.RollRange(0, 9) == 0) w->UnitCodeLayer.at(mx, my) = 0;  // the mover's cell empty
+  w->StrengthLayer.Write(mx, my) = rng.RollRange(1, 2);
+  if (rng.RollRange(0, 9) == 0) w->UnitCodeLayer.Write(mx, my) = 0;  // the mover's cell empty
   w->MoverX = mx, w->MoverY = my, w->MoverCode = moverCode;
   // The shooters' side sparser for friendly shooters, whose every try takes a snapshot.
   const int shooters = computerShooters ? rng.RollRange(0, 16) : rng.RollRange(0, 6);
@@ -229,14 +229,14 @@ void RandomScanBattle(Rng& rng, Shooters side, World* w) {
   const int clutter = rng.RollRange(0, 6);
   for (int i = 0; i < clutter; ++i) {
     const int x = mx + rng.RollRange(-150, 150), y = my + rng.RollRange(-150, 150);
-    if (Layer::Inside(x, y) && w->UnitCodeLayer.at(x, y) == 0) w->MoveLeftLayer.at(x, y) = allowances[rng.RollRange(0, 15)];
+    if (Layer::Inside(x, y) && w->UnitCodeLayer.at(x, y) == 0) w->MoveLeftLayer.Write(x, y) = allowances[rng.RollRange(0, 15)];
   }
   // Terrain: sight blocks, modifiers, bonus and penalty ground.
   const int32_t terrain[] = {400, 450, 201, 202, 203, 206, 207, 205, 209, 300};
   const int marks = rng.RollRange(0, 300);
   for (int i = 0; i < marks; ++i) {
     const int x = mx + rng.RollRange(-150, 150), y = my + rng.RollRange(-150, 150);
-    if (Layer::Inside(x, y)) w->TerrainLayer.at(x, y) = terrain[rng.RollRange(0, 9)];
+    if (Layer::Inside(x, y)) w->TerrainLayer.Write(x, y) = terrain[rng.RollRange(0, 9)];
   }
   const int32_t logRows[] = {0, 0, 3, 12, 346, 349, 350};
   w->AttackLogRow = logRows[rng.RollRange(0, 6)];
@@ -286,8 +286,8 @@ TEST(OpportunityFireScan, FastScanLeavesExactlyWhatTheLiteralScanLeaves) {
 void CarryUnit(World& w, int x, int y, int nx, int ny) {
   for (Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.ArmorLayer, &w.StatusLayer, &w.FiredLayer,
                        &w.ShakenLayer, &w.MoveLeftLayer, &w.MoveFullLayer, &w.AntiArmorLayer}) {
-    layer->at(nx, ny) = layer->at(x, y);
-    layer->at(x, y) = 0;
+    layer->Write(nx, ny) = layer->at(x, y);
+    layer->Write(x, y) = 0;
   }
 }
 
@@ -315,18 +315,18 @@ TEST(OpportunityFireScan, CrowdedTurnScansLeaveExactlyWhatTheLiteralScanLeaves) 
     ASSERT_GE(front.size(), 3u);
     const auto [fx, fy] = front[front.size() / 2];
     const auto [gx, gy] = front[0];
-    literal->StrengthLayer.at(fx, fy) = 1000;  // a mover that outlasts its shots
+    literal->StrengthLayer.Write(fx, fy) = 1000;  // a mover that outlasts its shots
     for (int k = 0; k < 4; ++k) {
       const int x = 5 + 9 * k, y = 3 + 7 * k;
-      literal->UnitCodeLayer.at(x, y) = 1 + k;
-      literal->StrengthLayer.at(x, y) = 3;
-      literal->MoveLeftLayer.at(x, y) = std::array{60, 100, 141, 301}[k];
+      literal->UnitCodeLayer.Write(x, y) = 1 + k;
+      literal->StrengthLayer.Write(x, y) = 3;
+      literal->MoveLeftLayer.Write(x, y) = std::array{60, 100, 141, 301}[k];
     }
     if (c.someFired) {
       int n = 0;
       for (int x = 0; x < kLayerWidth; ++x)
         for (int y = 0; y < kLayerHeight; ++y)
-          if (IsFriendlyCode(literal->UnitCodeLayer.at(x, y)) && n++ % 3 == 0) literal->FiredLayer.at(x, y) = 1;
+          if (IsFriendlyCode(literal->UnitCodeLayer.at(x, y)) && n++ % 3 == 0) literal->FiredLayer.Write(x, y) = 1;
     }
     literal->rng.SetState(static_cast<int32_t>(123457 * c.seed));
     auto plain = std::make_unique<World>(*literal), indexed = std::make_unique<World>(*literal);
@@ -357,7 +357,7 @@ TEST(OpportunityFireScan, CrowdedTurnScansLeaveExactlyWhatTheLiteralScanLeaves) 
         if (turnFired)
           for (int x = 0; x < kLayerWidth; ++x)
             for (int y = 0; y < kLayerHeight; ++y)
-              if (IsFriendlyCode(w->UnitCodeLayer.at(x, y))) w->FiredLayer.at(x, y) = !w->FiredLayer.at(x, y);
+              if (IsFriendlyCode(w->UnitCodeLayer.at(x, y))) w->FiredLayer.Write(x, y) = !w->FiredLayer.at(x, y);
       }
       const int64_t shownBefore = literalFrames.Shown();
       OpportunityFireScanReference(*literal, literalFrames, Shooters::kFriendly);

@@ -42,18 +42,18 @@ TEST(MoveSelectedUnit, StopsWhereItsRulesSay) {
       SCOPED_TRACE(std::string(c.what) + (showSteps ? ", animated" : ""));
       auto w = std::make_unique<World>();
       auto unit = [&](int x, int y, int code, int moveLeft) {
-        w->UnitCodeLayer.at(x, y) = code;
-        w->StrengthLayer.at(x, y) = 4;
-        w->ArmorLayer.at(x, y) = 1;
-        w->AntiArmorLayer.at(x, y) = 2;
-        w->ShakenLayer.at(x, y) = 1;
-        w->MoveLeftLayer.at(x, y) = moveLeft;
-        w->MoveFullLayer.at(x, y) = 100;
+        w->UnitCodeLayer.Write(x, y) = code;
+        w->StrengthLayer.Write(x, y) = 4;
+        w->ArmorLayer.Write(x, y) = 1;
+        w->AntiArmorLayer.Write(x, y) = 2;
+        w->ShakenLayer.Write(x, y) = 1;
+        w->MoveLeftLayer.Write(x, y) = moveLeft;
+        w->MoveFullLayer.Write(x, y) = 100;
       };
       unit(c.fromX, c.fromY, 5, c.moveLeft);
       if (c.blockerX) unit(c.blockerX, c.blockerY, 3, 100);
       if (c.wallColumn)
-        for (int y = 0; y <= kBoardBottom; ++y) w->TerrainLayer.at(c.wallColumn, y) = 300;
+        for (int y = 0; y <= kBoardBottom; ++y) w->TerrainLayer.Write(c.wallColumn, y) = 300;
       w->SelX = c.fromX, w->SelY = c.fromY, w->SelCode = 5;
       w->TargetX = c.clickX, w->TargetY = c.clickY;
       w->ShowSteps = showSteps;
@@ -115,9 +115,9 @@ TEST(MoveSelectedUnit, OrdersThatCannotWalk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto w = std::make_unique<World>();
-    w->UnitCodeLayer.at(200, 200) = c.code;
-    w->MoveLeftLayer.at(200, 200) = 100;
-    w->StatusLayer.at(200, 200) = c.status;
+    w->UnitCodeLayer.Write(200, 200) = c.code;
+    w->MoveLeftLayer.Write(200, 200) = 100;
+    w->StatusLayer.Write(200, 200) = c.status;
     w->SelX = 200, w->SelY = 200, w->SelCode = c.code;
     w->TargetX = c.targetX, w->TargetY = c.targetY;
     w->ShowSteps = 1;
@@ -152,9 +152,9 @@ TEST(MoveSelectedUnit, OrdersThatCannotWalk) {
 
 TEST(MoveSelectedUnit, AWheelTurnedDuringAnAnimatedMoveLeavesTheWalkToTheMover) {
   auto w = std::make_unique<World>();
-  w->UnitCodeLayer.at(100, 100) = 5;
-  w->MoveLeftLayer.at(100, 100) = 100;
-  w->UnitCodeLayer.at(400, 400) = 6;  // the unit a wheel step would select
+  w->UnitCodeLayer.Write(100, 100) = 5;
+  w->MoveLeftLayer.Write(100, 100) = 100;
+  w->UnitCodeLayer.Write(400, 400) = 6;  // the unit a wheel step would select
   w->SelX = 100, w->SelY = 100, w->SelCode = 5;
   w->TargetX = 163, w->TargetY = 113;
   w->ShowSteps = 1;

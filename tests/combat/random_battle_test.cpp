@@ -63,11 +63,11 @@ void FillBattle(World& w) {
     const int x = 20 + 25 * i, y = 30 + 17 * i;
     for (Layer* l : {&w.UnitCodeLayer, &w.StrengthLayer, &w.StatusLayer, &w.FiredLayer, &w.ArmorLayer,
                      &w.AntiArmorLayer, &w.ShakenLayer, &w.MoveLeftLayer, &w.MoveFullLayer})
-      l->at(x, y) = 1 + i % 3;
+      l->Write(x, y) = 1 + i % 3;
   }
-  w.StatusLayer.at(5, 590) = 3;  // under the control bar: cleared too
-  w.StrengthLayer.at(700, 10) = 9;
-  w.TerrainLayer.at(100, 100) = 301;
+  w.StatusLayer.Write(5, 590) = 3;  // under the control bar: cleared too
+  w.StrengthLayer.Write(700, 10) = 9;
+  w.TerrainLayer.Write(100, 100) = 301;
   w.SelX = 20, w.SelY = 30, w.SelCode = 1;
   w.TargetX = w.TargetY = w.TargetCode = 7;
   w.PickX = w.PickY = w.PickCode = w.PrevPickX = w.PrevPickY = 7;

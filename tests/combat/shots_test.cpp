@@ -67,14 +67,14 @@ struct Unit {
 };
 
 void Place(World& w, const Unit& u) {
-  w.UnitCodeLayer.at(u.x, u.y) = u.code;
-  w.StrengthLayer.at(u.x, u.y) = u.strength;
-  w.ArmorLayer.at(u.x, u.y) = u.armor;
-  w.AntiArmorLayer.at(u.x, u.y) = u.antiArmor;
-  w.ShakenLayer.at(u.x, u.y) = u.shaken;
-  w.MoveLeftLayer.at(u.x, u.y) = u.moveLeft;
-  w.MoveFullLayer.at(u.x, u.y) = u.moveLeft + 7;
-  w.StatusLayer.at(u.x, u.y) = 1;
+  w.UnitCodeLayer.Write(u.x, u.y) = u.code;
+  w.StrengthLayer.Write(u.x, u.y) = u.strength;
+  w.ArmorLayer.Write(u.x, u.y) = u.armor;
+  w.AntiArmorLayer.Write(u.x, u.y) = u.antiArmor;
+  w.ShakenLayer.Write(u.x, u.y) = u.shaken;
+  w.MoveLeftLayer.Write(u.x, u.y) = u.moveLeft;
+  w.MoveFullLayer.Write(u.x, u.y) = u.moveLeft + 7;
+  w.StatusLayer.Write(u.x, u.y) = 1;
 }
 
 // A generator state from which, after an optional gate roll that passes or fails as
@@ -113,13 +113,13 @@ TEST(TerrainModifierAt, BoxLookupMatchesTheWholeBoardScan) {
     auto w = std::make_unique<World>();
     const int markers = rng.RollRange(50, 3000);
     for (int i = 0; i < markers; ++i)
-      w->TerrainLayer.at(rng.RollRange(0, 799), rng.RollRange(0, 599)) = codes[rng.RollRange(0, 9)];
+      w->TerrainLayer.Write(rng.RollRange(0, 799), rng.RollRange(0, 599)) = codes[rng.RollRange(0, 9)];
     // Dense clusters near the corners and the bottom edge of the board.
     for (int i = 0; i < 400; ++i) {
       const int corner = rng.RollRange(0, 3);
       const int x = corner & 1 ? rng.RollRange(760, 799) : rng.RollRange(0, 40);
       const int y = corner & 2 ? rng.RollRange(530, 599) : rng.RollRange(0, 40);
-      w->TerrainLayer.at(x, y) = codes[rng.RollRange(0, 4)];
+      w->TerrainLayer.Write(x, y) = codes[rng.RollRange(0, 4)];
     }
     for (int probe = 0; probe < 100; ++probe) {
       const int x = probe < 20 ? rng.RollRange(-40, 20) : probe < 40 ? rng.RollRange(770, 830)
@@ -134,10 +134,10 @@ TEST(TerrainModifierAt, BoxLookupMatchesTheWholeBoardScan) {
 
 TEST(TerrainModifierAt, LastModifierInScanOrderDecides) {
   Layer t;
-  t.at(100, 120) = 202;  // +1, met first
-  t.at(101, 95) = 206;   // -1, a later column: met last
+  t.Write(100, 120) = 202;  // +1, met first
+  t.Write(101, 95) = 206;   // -1, a later column: met last
   EXPECT_EQ(TerrainModifierAt(t, 100, 100), -1);
-  t.at(101, 125) = 203;  // the same column, further down
+  t.Write(101, 125) = 203;  // the same column, further down
   // The box runs from x-6 to x+32 and from y-6 to y+32 of the anchor.
   struct Case { int x, y; int32_t tem; };
   const Case cases[] = {{100, 100, 2}, {68, 100, 1}, {67, 100, 0}, {107, 101, 2}, {108, 101, 0},
@@ -181,7 +181,7 @@ TEST(BattleModifier, TableOfUnitValuesAndTerrain) {
   for (const Case& c : cases) {
     Place(*w, c.a);
     Place(*w, c.d);
-    w->TerrainLayer.at(c.d.x + 20, c.d.y + 5) = c.terrain;
+    w->TerrainLayer.Write(c.d.x + 20, c.d.y + 5) = c.terrain;
     int32_t tem = 99;
     EXPECT_EQ(BattleModifier(*w, c.a.x, c.a.y, c.d.x, c.d.y, &tem), c.modifier) << c.what;
     EXPECT_EQ(tem, c.tem) << c.what;
@@ -268,8 +268,8 @@ TEST(ResolveAttack, EqualTotalsMiss) {
 TEST(ResolveAttack, HitAtStrengthOneRemovesTheUnitButKeepsStrengthAndFullAllowance) {
   Shot s({200, 200, 3, 4, 0, 2, 1}, {260, 200, 104, 1, 1, 3, 1, 60});
   World& w = *s.w;
-  w.FiredLayer.at(260, 200) = 1;
-  w.TerrainLayer.at(265, 205) = 202;
+  w.FiredLayer.Write(260, 200) = 1;
+  w.TerrainLayer.Write(265, 205) = 202;
   w.AttackLogRow = 4;
   w.rng.SetState(StateThrowing(6, 1, 6, 1));
   UnseenFrames frames(w);
@@ -422,7 +422,7 @@ TEST(ComputerAttack, AnnouncementThenTheLineDrawnOverItThenTheDice) {
 TEST(ComputerAttack, BlockedLineOfSightGivesTheFireBack) {
   Shot s({200, 210, 104, 4}, {260, 200, 3, 4});
   World& w = *s.w;
-  w.TerrainLayer.at(213, 223) = 400;  // on the attacker's centre
+  w.TerrainLayer.Write(213, 223) = 400;  // on the attacker's centre
   RecordingFrames frames(w);
   const int32_t rng = w.rng.State();
   ComputerAttack(w, frames);
@@ -470,7 +470,7 @@ TEST(OpportunityShots, PlayerShotRefusedWithoutTargetWhenFiredOrOutOfSight) {
   }
   {
     Shot s({200, 210, 3, 4}, {260, 200, 104, 4});
-    s.w->FiredLayer.at(200, 210) = 1;
+    s.w->FiredLayer.Write(200, 210) = 1;
     s.w->LastHitX = 5;
     UnseenFrames frames(*s.w);
     const int32_t rng = s.w->rng.State();
@@ -481,7 +481,7 @@ TEST(OpportunityShots, PlayerShotRefusedWithoutTargetWhenFiredOrOutOfSight) {
   {
     Shot s({200, 210, 3, 4}, {260, 200, 104, 4});
     World& w = *s.w;
-    w.TerrainLayer.at(213, 223) = 450;  // on the shooter's own centre
+    w.TerrainLayer.Write(213, 223) = 450;  // on the shooter's own centre
     w.PickX = w.PickY = w.PickCode = 9;
     w.LastHitX = w.LastHitY = 9;
     w.rng.SetState(StateThrowing(1, 1, 1, 1, 1, true));

@@ -111,13 +111,13 @@ TEST(EditorTerrainTools, EachRowOfTheToolsTable) {
     w.EditorTab = kTabTerrain;
     w.EditorItem = c.tool;
     for (int x = 80; x < 120; ++x)
-      for (int y = 80; y < 120; ++y) w.TerrainLayer.at(x, y) = c.under;
+      for (int y = 80; y < 120; ++y) w.TerrainLayer.Write(x, y) = c.under;
     if (c.under)
       for (int x = 280; x < 320; ++x)
-        for (int y = 540; y < 566; ++y) w.TerrainLayer.at(x, y) = c.under;
+        for (int y = 540; y < 566; ++y) w.TerrainLayer.Write(x, y) = c.under;
     if (c.under)
       for (int x = 780; x < 800; ++x)
-        for (int y = 80; y < 120; ++y) w.TerrainLayer.at(x, y) = c.under;
+        for (int y = 80; y < 120; ++y) w.TerrainLayer.Write(x, y) = c.under;
     const Layer before = w.TerrainLayer;
     ASSERT_TRUE(run.Frames(1)) << c.what;
     EXPECT_EQ(Changed(before, w.TerrainLayer), c.painted) << c.what;
@@ -130,7 +130,7 @@ TEST(EditorTerrainTools, HoldingAnEraserWhileMovingClearsATrail) {
   w.EditorTab = kTabTerrain;
   w.EditorItem = kToolWallLine;
   for (int x = 90; x < 120; ++x)
-    for (int y = 90; y < 120; ++y) w.TerrainLayer.at(x, y) = 301;
+    for (int y = 90; y < 120; ++y) w.TerrainLayer.Write(x, y) = 301;
   const Layer before = w.TerrainLayer;
   ASSERT_TRUE(run.Frames(3));
   EXPECT_EQ(Changed(before, w.TerrainLayer), Block(100, 102, 100, 100, 0) + Block(100, 105, 101, 104, 0));
@@ -320,7 +320,7 @@ TEST(EditorKeys, ArrowsSelectUnitsOfBothSides) {
     std::string key;
     while (keys >> key) script += "key " + key + "\nwait 1\n";
     EditorRun run(script + "wait 5\n");
-    for (const Unit& u : c.units) run.w().UnitCodeLayer.at(u.x, u.y) = u.code;
+    for (const Unit& u : c.units) run.w().UnitCodeLayer.Write(u.x, u.y) = u.code;
     run.w().SelTerrainKnown = 1;
     ASSERT_TRUE(run.Frames(1 + static_cast<int>(std::count(c.keys.begin(), c.keys.end(), ' ')) + 1)) << c.what;
     EXPECT_EQ(std::tie(run.w().SelX, run.w().SelY, run.w().SelCode), std::tie(c.selX, c.selY, c.selCode))
@@ -346,7 +346,7 @@ TEST(EditorKeys, SpaceDeletesOnlyAUnitSelectedInTheEditorButNotItsStatusOrFiredC
     World& w = run.w();
     for (Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.StatusLayer, &w.FiredLayer, &w.ArmorLayer,
                          &w.AntiArmorLayer, &w.TerrainLayer, &w.ShakenLayer, &w.MoveLeftLayer, &w.MoveFullLayer})
-      layer->at(c.x, c.y) = 2;
+      layer->Write(c.x, c.y) = 2;
     w.SelX = c.x, w.SelY = c.y, w.SelCode = c.selCode;
     ASSERT_TRUE(run.Frames(2)) << c.what;
     for (const Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.ArmorLayer, &w.AntiArmorLayer,
@@ -413,7 +413,7 @@ class EditorBoardTest : public ::testing::Test {
 
 TEST_F(EditorBoardTest, ShowsEveryTerrainCodeTheRulesRead) {
   const int32_t markerCodes[] = {201, 202, 203, 204, 205, 206, 207, 209};
-  for (int i = 0; i < 8; ++i) w().TerrainLayer.at(60 + 60 * i, 100) = markerCodes[i];
+  for (int i = 0; i < 8; ++i) w().TerrainLayer.Write(60 + 60 * i, 100) = markerCodes[i];
   struct Pixelled {
     int32_t code;
     uint32_t colour;
@@ -421,9 +421,9 @@ TEST_F(EditorBoardTest, ShowsEveryTerrainCodeTheRulesRead) {
   const Pixelled pixelled[] = {{300, kWall},    {358, kWall},  {359, kBarrier}, {398, kBarrier}, {400, kSight},
                                {5000, kSight},  {208, kBoard}, {299, kBoard},   {399, kBoard},   {210, kBoard},
                                {-1, kBoard},    {200, kBoard}};
-  for (int i = 0; i < 12; ++i) w().TerrainLayer.at(60 + 20 * i, 300) = pixelled[i].code;
-  w().TerrainLayer.at(50, 564) = 300;
-  w().TerrainLayer.at(60, 565) = 300;
+  for (int i = 0; i < 12; ++i) w().TerrainLayer.Write(60 + 20 * i, 300) = pixelled[i].code;
+  w().TerrainLayer.Write(50, 564) = 300;
+  w().TerrainLayer.Write(60, 565) = 300;
   Draw();
   for (int i = 0; i < 8; ++i) {
     const int x = 60 + 60 * i, y = 100;
@@ -442,11 +442,11 @@ TEST_F(EditorBoardTest, ShowsEveryTerrainCodeTheRulesRead) {
 
 TEST_F(EditorBoardTest, CountersOfBothSidesAndTheSelectedUnitsLines) {
   auto unit = [&](int x, int y, int code) {
-    w().UnitCodeLayer.at(x, y) = code;
-    w().StrengthLayer.at(x, y) = 5;
-    w().ArmorLayer.at(x, y) = 2;
-    w().AntiArmorLayer.at(x, y) = 1;
-    w().MoveLeftLayer.at(x, y) = 70;
+    w().UnitCodeLayer.Write(x, y) = code;
+    w().StrengthLayer.Write(x, y) = 5;
+    w().ArmorLayer.Write(x, y) = 2;
+    w().AntiArmorLayer.Write(x, y) = 1;
+    w().MoveLeftLayer.Write(x, y) = 70;
   };
   unit(400, 400, 103);
   unit(400, 400, 3);  // same anchor: the friendly pass comes last
@@ -454,7 +454,7 @@ TEST_F(EditorBoardTest, CountersOfBothSidesAndTheSelectedUnitsLines) {
   unit(775, 200, 104);
   unit(300, 541, 104);
   unit(300, 542, 104);
-  w().TerrainLayer.at(420, 420) = 202;
+  w().TerrainLayer.Write(420, 420) = 202;
   w().FriendlyNames[2] = "Rifles Strength = ";
   w().SelX = 400, w().SelY = 400, w().SelCode = 3;
   w().SelTerrainKnown = 0;

@@ -104,12 +104,12 @@ TEST(UnitDials, CreateTheDialledUnitOrNothing) {
     w.EditorItem = c.item;
     w.PlaceX = 300, w.PlaceY = 200;
     // A unit already stands there: its status, fired and shaken cells are never written.
-    w.UnitCodeLayer.at(300, 200) = 9;
-    w.StrengthLayer.at(300, 200) = 3;
-    w.ArmorLayer.at(300, 200) = 7;
-    w.StatusLayer.at(300, 200) = 1;
-    w.FiredLayer.at(300, 200) = 1;
-    w.ShakenLayer.at(300, 200) = 2;
+    w.UnitCodeLayer.Write(300, 200) = 9;
+    w.StrengthLayer.Write(300, 200) = 3;
+    w.ArmorLayer.Write(300, 200) = 7;
+    w.StatusLayer.Write(300, 200) = 1;
+    w.FiredLayer.Write(300, 200) = 1;
+    w.ShakenLayer.Write(300, 200) = 2;
     ASSERT_TRUE(run.Run([&] { UnitDials(w, run.frames()); })) << c.what;
     const auto cell = [&](const Layer& l) { return l.at(300, 200); };
     if (c.created) {

@@ -28,20 +28,20 @@ inline std::vector<std::pair<std::string, std::vector<uint8_t>>> SeedFiles() {
   const int32_t codes[] = {1, 2, 13, 101, 102, 115};
   for (int i = 0; i < 6; ++i) {
     const int x = 100 + 90 * i, y = 80 + 60 * i;
-    w->UnitCodeLayer.at(x, y) = codes[i];
-    w->StrengthLayer.at(x, y) = 3 + i;
-    w->StatusLayer.at(x, y) = i % 4;
-    w->FiredLayer.at(x, y) = i % 2;
-    w->ArmorLayer.at(x, y) = i % 3;
-    w->AntiArmorLayer.at(x, y) = i % 2;
-    w->ShakenLayer.at(x, y) = i % 3;
-    w->MoveLeftLayer.at(x, y) = i == 2 ? 254 : 60 + i;
-    w->MoveFullLayer.at(x, y) = 120;
+    w->UnitCodeLayer.Write(x, y) = codes[i];
+    w->StrengthLayer.Write(x, y) = 3 + i;
+    w->StatusLayer.Write(x, y) = i % 4;
+    w->FiredLayer.Write(x, y) = i % 2;
+    w->ArmorLayer.Write(x, y) = i % 3;
+    w->AntiArmorLayer.Write(x, y) = i % 2;
+    w->ShakenLayer.Write(x, y) = i % 3;
+    w->MoveLeftLayer.Write(x, y) = i == 2 ? 254 : 60 + i;
+    w->MoveFullLayer.Write(x, y) = 120;
   }
   const int32_t terrain[] = {201, 202, 203, 204, 205, 206, 207, 209, 310, 370, 400};
   for (int i = 0; i < 11; ++i) {
-    w->TerrainLayer.at(50 + 60 * i, 300) = terrain[i];
-    w->TerrainLayer.at(50 + 60 * i, 301) = terrain[i];
+    w->TerrainLayer.Write(50 + 60 * i, 300) = terrain[i];
+    w->TerrainLayer.Write(50 + 60 * i, 301) = terrain[i];
   }
   w->HqRadius = 100;
   w->HqBonus = 35;

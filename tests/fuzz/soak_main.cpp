@@ -34,17 +34,17 @@ std::unique_ptr<pf::World> HostileBattle(uint32_t seed) {
   for (int i = 0; i < 60; ++i) {
     const int x = edge(799), y = pick(0, 4) == 0 ? pick(566, 599) : edge(565);
     const int32_t codes[] = {1, pick(2, 15), pick(101, 115), pick(101, 115), pick(112, 114), 100, 116, 99, -5, 150, 200};
-    w->UnitCodeLayer.at(x, y) = codes[pick(0, std::size(codes) - 1)];
+    w->UnitCodeLayer.Write(x, y) = codes[pick(0, std::size(codes) - 1)];
     for (pf::Layer* layer : {&w->StrengthLayer, &w->StatusLayer, &w->FiredLayer, &w->ArmorLayer, &w->AntiArmorLayer,
                              &w->ShakenLayer, &w->MoveLeftLayer, &w->MoveFullLayer})
-      layer->at(x, y) = pick(0, 2) ? pick(0, 3) : value();
-    if (pick(0, 1)) w->MoveLeftLayer.at(x, y) = value();
+      layer->Write(x, y) = pick(0, 2) ? pick(0, 3) : value();
+    if (pick(0, 1)) w->MoveLeftLayer.Write(x, y) = value();
   }
   for (int i = 0; i < 400; ++i) {
     const int32_t terrain[] = {201, 205, 202, 207, 209, 300, 358, 380, 398, 400, kMax, kMin, -1};
-    w->TerrainLayer.at(edge(799), edge(599)) = terrain[pick(0, std::size(terrain) - 1)];
+    w->TerrainLayer.Write(edge(799), edge(599)) = terrain[pick(0, std::size(terrain) - 1)];
   }
-  for (int i = 0; i < 40; ++i) w->MoveLeftLayer.at(pick(0, 799), pick(0, 599)) = value();
+  for (int i = 0; i < 40; ++i) w->MoveLeftLayer.Write(pick(0, 799), pick(0, 599)) = value();
   w->HqRadius = value();
   w->HqBonus = value();
   return w;

@@ -99,7 +99,7 @@ TEST_F(ComputerMoveTest, AStepCarriesTheNineUnitValuesAndLeavesTheTerrain) {
   Unit(300, 300, 107,
        {.strength = 4, .moveLeft = 120, .armor = 2, .antiArmor = 3, .shaken = 1, .status = 0, .fired = 1,
         .moveFull = 9});
-  w().TerrainLayer.at(300, 300) = 202;
+  w().TerrainLayer.Write(300, 300) = 202;
   RecordingFrames frames(w());
   // Budget 2: one iteration, one pixel right (down and up again cancel out).
   EXPECT_EQ(Move(300, 300, 400, 300, 2, frames).ending, MoveEnding::kUsedUp);

@@ -281,7 +281,7 @@ TEST_F(ComputerTurnTest, BothSidesEndTheTurnFreshAndLessShaken) {
 TEST_F(ComputerTurnTest, EndOfTurnRefreshesMovementAndCountsTheTurn) {
   Unit(100, 100, 5, {.moveLeft = 3, .moveFull = 80});
   Unit(200, 100, 105, {.moveLeft = 90, .moveFull = 70});
-  w().MoveFullLayer.at(300, 300) = 44;  // an empty cell
+  w().MoveFullLayer.Write(300, 300) = 44;  // an empty cell
   w().AttackLog[7][40] = 9;
   w().AttackLog[7][41] = 9;
   w().TurnNumber = 4;

@@ -17,19 +17,19 @@ class OpponentTest : public ::testing::Test {
   World& w() { return *world_; }
   void Unit(int x, int y, int32_t code, UnitValues v = {}) {
     World& wd = w();
-    wd.UnitCodeLayer.at(x, y) = code;
-    wd.StrengthLayer.at(x, y) = v.strength;
-    wd.MoveLeftLayer.at(x, y) = v.moveLeft;
-    wd.ArmorLayer.at(x, y) = v.armor;
-    wd.AntiArmorLayer.at(x, y) = v.antiArmor;
-    wd.ShakenLayer.at(x, y) = v.shaken;
-    wd.StatusLayer.at(x, y) = v.status;
-    wd.FiredLayer.at(x, y) = v.fired;
-    wd.MoveFullLayer.at(x, y) = v.moveFull;
+    wd.UnitCodeLayer.Write(x, y) = code;
+    wd.StrengthLayer.Write(x, y) = v.strength;
+    wd.MoveLeftLayer.Write(x, y) = v.moveLeft;
+    wd.ArmorLayer.Write(x, y) = v.armor;
+    wd.AntiArmorLayer.Write(x, y) = v.antiArmor;
+    wd.ShakenLayer.Write(x, y) = v.shaken;
+    wd.StatusLayer.Write(x, y) = v.status;
+    wd.FiredLayer.Write(x, y) = v.fired;
+    wd.MoveFullLayer.Write(x, y) = v.moveFull;
   }
   void Paint(int x0, int y0, int x1, int y1, int32_t terrain) {
     for (int x = x0; x <= x1; ++x)
-      for (int y = y0; y <= y1; ++y) w().TerrainLayer.at(x, y) = terrain;
+      for (int y = y0; y <= y1; ++y) w().TerrainLayer.Write(x, y) = terrain;
   }
   void Select(int x, int y) { w().SelX = x, w().SelY = y, w().SelCode = w().UnitCodeLayer.at(x, y); }
 

@@ -38,15 +38,15 @@ void RandomBoard(World& w, uint32_t seed) {
   static constexpr int32_t kMoves[] = {0, 10, 19, 20, 30, 50, 51, 60, 100, 140, 141, 150, 200, 201, 250, 300, 301, 400, 1000};
   auto unit = [&](int x, int y, int32_t code) {
     if (!Layer::Inside(x, y) || w.UnitCodeLayer.at(x, y) != 0) return;
-    w.UnitCodeLayer.at(x, y) = code;
-    w.StrengthLayer.at(x, y) = pick(1, 6);
-    w.ArmorLayer.at(x, y) = pick(0, 2);
-    w.AntiArmorLayer.at(x, y) = pick(0, 2);
-    w.ShakenLayer.at(x, y) = pick(0, 2);
-    w.StatusLayer.at(x, y) = pick(0, 3) == 0 ? 1 : 0;
-    w.FiredLayer.at(x, y) = pick(0, 4) == 0;
-    w.MoveLeftLayer.at(x, y) = kMoves[pick(0, std::size(kMoves) - 1)];
-    w.MoveFullLayer.at(x, y) = pick(0, 1) ? w.MoveLeftLayer.at(x, y) : kMoves[pick(0, std::size(kMoves) - 1)];
+    w.UnitCodeLayer.Write(x, y) = code;
+    w.StrengthLayer.Write(x, y) = pick(1, 6);
+    w.ArmorLayer.Write(x, y) = pick(0, 2);
+    w.AntiArmorLayer.Write(x, y) = pick(0, 2);
+    w.ShakenLayer.Write(x, y) = pick(0, 2);
+    w.StatusLayer.Write(x, y) = pick(0, 3) == 0 ? 1 : 0;
+    w.FiredLayer.Write(x, y) = pick(0, 4) == 0;
+    w.MoveLeftLayer.Write(x, y) = kMoves[pick(0, std::size(kMoves) - 1)];
+    w.MoveFullLayer.Write(x, y) = pick(0, 1) ? w.MoveLeftLayer.at(x, y) : kMoves[pick(0, std::size(kMoves) - 1)];
   };
   auto anywhere = [&](int32_t code) {
     switch (pick(0, 5)) {

@@ -30,8 +30,8 @@ TEST(BattleReport, EachObjectivePixelGoesToTheSideWithMoreAnchorsAroundIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto w = std::make_unique<World>();
-    w->TerrainLayer.at(100, 100) = kObjective;
-    for (const auto& [x, y, code] : c.units) w->UnitCodeLayer.at(x, y) = code;
+    w->TerrainLayer.Write(100, 100) = kObjective;
+    for (const auto& [x, y, code] : c.units) w->UnitCodeLayer.Write(x, y) = code;
     CountObjectives(*w);
     EXPECT_EQ(w->ObjectivesHeld, c.held);
     EXPECT_EQ(w->EnemyObjectivesHeld, c.enemyHeld);
@@ -40,12 +40,12 @@ TEST(BattleReport, EachObjectivePixelGoesToTheSideWithMoreAnchorsAroundIt) {
   // A marker painted over three pixels counts three times; one at the corner of the board
   // looks only at the cells that exist; one under the control bar is not looked at.
   auto w = std::make_unique<World>();
-  for (int x : {300, 301, 302}) w->TerrainLayer.at(x, 300) = kObjective;
-  w->UnitCodeLayer.at(290, 290) = 101;
-  w->TerrainLayer.at(0, 0) = kObjective;
-  w->UnitCodeLayer.at(5, 5) = 4;
-  w->TerrainLayer.at(400, 570) = kObjective;
-  w->UnitCodeLayer.at(400, 570) = 4;
+  for (int x : {300, 301, 302}) w->TerrainLayer.Write(x, 300) = kObjective;
+  w->UnitCodeLayer.Write(290, 290) = 101;
+  w->TerrainLayer.Write(0, 0) = kObjective;
+  w->UnitCodeLayer.Write(5, 5) = 4;
+  w->TerrainLayer.Write(400, 570) = kObjective;
+  w->UnitCodeLayer.Write(400, 570) = 4;
   CountObjectives(*w);
   EXPECT_EQ(w->ObjectivesHeld, 1);
   EXPECT_EQ(w->EnemyObjectivesHeld, 3);
@@ -60,16 +60,16 @@ TEST(BattleReport, ObjectivesCountLikeThePlainBoxByBoxCount) {
     SCOPED_TRACE("objectives " + std::to_string(objectives));
     auto w = std::make_unique<World>();
     for (int i = 0; i < 3000; ++i)
-      w->UnitCodeLayer.at(rng.RollRange(0, 799), rng.RollRange(0, 599)) =
+      w->UnitCodeLayer.Write(rng.RollRange(0, 799), rng.RollRange(0, 599)) =
           std::array{2, 15, 99, 100, 101, 116, 117, -4}[rng.RollRange(0, 7)];
     if (objectives < 0) {
       for (int x = 0; x < kLayerWidth; ++x)
         for (int y = 0; y < kLayerHeight; ++y)
           if ((x >= 350 && x < 450 && y >= 250 && y < 350) || x == 0 || x == 799 || y == 0 || y == 565)
-            w->TerrainLayer.at(x, y) = kObjective;
+            w->TerrainLayer.Write(x, y) = kObjective;
     } else {
-      for (int i = 0; i < objectives; ++i) w->TerrainLayer.at(rng.RollRange(0, 799), rng.RollRange(0, 565)) = kObjective;
-      w->TerrainLayer.at(0, 0) = w->TerrainLayer.at(799, 565) = w->TerrainLayer.at(0, 565) = kObjective;
+      for (int i = 0; i < objectives; ++i) w->TerrainLayer.Write(rng.RollRange(0, 799), rng.RollRange(0, 565)) = kObjective;
+      w->TerrainLayer.Write(0, 0) = w->TerrainLayer.Write(799, 565) = w->TerrainLayer.Write(0, 565) = kObjective;
     }
     auto plain = std::make_unique<World>(*w);
     CountObjectives(*w);
@@ -84,11 +84,11 @@ TEST(BattleReport, ObjectivesCountLikeThePlainBoxByBoxCount) {
 
 TEST(BattleReport, ChangesOnlyTheTotalsTheScoreTheObjectivesAndTheLogRow) {
   auto w = std::make_unique<World>();
-  w->UnitCodeLayer.at(50, 50) = 2;
-  w->StrengthLayer.at(50, 50) = 20;
-  w->UnitCodeLayer.at(300, 300) = 101;
-  w->StrengthLayer.at(300, 300) = 9;
-  w->TerrainLayer.at(60, 60) = kObjective;
+  w->UnitCodeLayer.Write(50, 50) = 2;
+  w->StrengthLayer.Write(50, 50) = 20;
+  w->UnitCodeLayer.Write(300, 300) = 101;
+  w->StrengthLayer.Write(300, 300) = 9;
+  w->TerrainLayer.Write(60, 60) = kObjective;
   w->AttackLogRow = 3;
   auto expected = std::make_unique<World>(*w);
   UpdateBattleReport(*w);

@@ -29,10 +29,10 @@ TEST(ComputeScore, LastThresholdPassedWinsWithSinglePrecisionFactors) {
 TEST(CountForces, CountsBothSidesInsideTheCountingArea) {
   auto w = std::make_unique<World>();
   auto unit = [&](int x, int y, int code, int strength, int armor, int antiArmor) {
-    w->UnitCodeLayer.at(x, y) = code;
-    w->StrengthLayer.at(x, y) = strength;
-    w->ArmorLayer.at(x, y) = armor;
-    w->AntiArmorLayer.at(x, y) = antiArmor;
+    w->UnitCodeLayer.Write(x, y) = code;
+    w->StrengthLayer.Write(x, y) = strength;
+    w->ArmorLayer.Write(x, y) = armor;
+    w->AntiArmorLayer.Write(x, y) = antiArmor;
   };
   unit(10, 10, 1, 5, 0, 0);
   unit(797, 563, 88, 4, 2, 1);
@@ -77,9 +77,9 @@ TEST(ResultMessages, EachConditionShowsItsLines) {
 
 TEST(TakeBack, AfterAnEndOfTurnRewindsTheCountersOnce) {
   auto w = std::make_unique<World>();
-  w->UnitCodeBackup.at(10, 10) = 1;
-  w->StrengthBackup.at(10, 10) = 50;  // the snapshot: friendly far ahead, score +100
-  w->UnitCodeLayer.at(10, 10) = 101;
+  w->UnitCodeBackup.Write(10, 10) = 1;
+  w->StrengthBackup.Write(10, 10) = 50;  // the snapshot: friendly far ahead, score +100
+  w->UnitCodeLayer.Write(10, 10) = 101;
   w->TurnJustEnded = 1;
   w->TurnNumber = 4;
   w->FriendlyTopTurns = 2;
@@ -110,8 +110,8 @@ TEST(TakeBack, GivesBackOnlyTheTurnAtOneHundredItCounted) {
   };
   for (const Case& c : {Case{0, 2, 5}, Case{1, 1, 5}, Case{-1, 2, 4}}) {
     auto w = std::make_unique<World>();
-    w->UnitCodeBackup.at(10, 10) = 1;
-    w->StrengthBackup.at(10, 10) = 50;  // the restored board scores +100
+    w->UnitCodeBackup.Write(10, 10) = 1;
+    w->StrengthBackup.Write(10, 10) = 50;  // the restored board scores +100
     w->TurnJustEnded = 1;
     w->FriendlyTopTurns = 2;
     w->EnemyTopTurns = 5;
@@ -169,8 +169,8 @@ TEST(ReachOutline, RunsAlongTheLastPointerPositionsInReach) {
   };
   for (const Case& c : cases) {
     auto w = std::make_unique<World>();
-    w->UnitCodeLayer.at(c.x, c.y) = c.code;
-    w->MoveLeftLayer.at(c.x, c.y) = c.moveLeft;
+    w->UnitCodeLayer.Write(c.x, c.y) = c.code;
+    w->MoveLeftLayer.Write(c.x, c.y) = c.moveLeft;
     w->SelX = c.x, w->SelY = c.y, w->SelCode = c.code;
     auto reaches = [&](int px, int py) {
       return BoardUpkeep(*w, BoardVariant::kBattle, BoardPointer{px, py, 0}).moveMode == 1;

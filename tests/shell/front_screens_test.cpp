@@ -33,12 +33,12 @@ TEST(MenuLabels, ShortFilesRepeatTheirLastLineAndLongOnesStopAtTen) {
 // A scenario world with one unit of each side and recognisable values.
 std::unique_ptr<World> SampleScenario(int marker) {
   auto w = std::make_unique<World>();
-  w->UnitCodeLayer.at(100, 100) = 1;
-  w->StrengthLayer.at(100, 100) = marker;
-  w->MoveLeftLayer.at(100, 100) = 120;
-  w->MoveFullLayer.at(100, 100) = 5;  // the battle start replaces it with the move left
-  w->UnitCodeLayer.at(700, 500) = 101;
-  w->TerrainLayer.at(300, 300) = 204;
+  w->UnitCodeLayer.Write(100, 100) = 1;
+  w->StrengthLayer.Write(100, 100) = marker;
+  w->MoveLeftLayer.Write(100, 100) = 120;
+  w->MoveFullLayer.Write(100, 100) = 5;  // the battle start replaces it with the move left
+  w->UnitCodeLayer.Write(700, 500) = 101;
+  w->TerrainLayer.Write(300, 300) = 204;
   w->HqRadius = 90;
   w->HqBonus = 20;
   w->FriendlyNames[0] = "Headquarter" "Strength = ";
@@ -92,8 +92,8 @@ TEST_F(FrontScreens, ScenarioLoadFillsTheWorldAndKeepsThePreviousBattleInTheBack
 
 TEST(BattleStart, CopiesMoveAllowanceDrawsTwiceAndClearsTheBattleValues) {
   auto w = std::make_unique<World>();
-  w->MoveLeftLayer.at(799, 599) = 80;
-  w->MoveFullLayer.at(3, 3) = 9;
+  w->MoveLeftLayer.Write(799, 599) = 80;
+  w->MoveFullLayer.Write(3, 3) = 9;
   w->SelCode = w->Score = w->TurnNumber = w->EnemyArmorLast = w->ShowHqSquare = 7;
   w->DieRed2 = 6;
   BattleStartSettings(*w);

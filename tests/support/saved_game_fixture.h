@@ -71,21 +71,21 @@ inline void FillBattle(World& w, int seed) {
   for (int i = 0; i < 40; ++i) {
     const int x = (37 * i + 11 * seed) % 770, y = (53 * i + 7 * seed) % 540;
     const int32_t code = i % 2 ? 101 + i % 15 : 1 + i % 15;
-    w.UnitCodeLayer.at(x, y) = code;
-    w.StrengthLayer.at(x, y) = 1 + (i + seed) % 9;
-    w.StatusLayer.at(x, y) = i % 4;
-    w.FiredLayer.at(x, y) = i % 2;
-    w.ArmorLayer.at(x, y) = i % 3;
-    w.AntiArmorLayer.at(x, y) = i % 5;
-    w.ShakenLayer.at(x, y) = i % 3;
-    w.MoveLeftLayer.at(x, y) = i == 3 ? 254 : i == 5 ? -15 : 10 * i + seed;
-    w.MoveFullLayer.at(x, y) = 120 + seed;
+    w.UnitCodeLayer.Write(x, y) = code;
+    w.StrengthLayer.Write(x, y) = 1 + (i + seed) % 9;
+    w.StatusLayer.Write(x, y) = i % 4;
+    w.FiredLayer.Write(x, y) = i % 2;
+    w.ArmorLayer.Write(x, y) = i % 3;
+    w.AntiArmorLayer.Write(x, y) = i % 5;
+    w.ShakenLayer.Write(x, y) = i % 3;
+    w.MoveLeftLayer.Write(x, y) = i == 3 ? 254 : i == 5 ? -15 : 10 * i + seed;
+    w.MoveFullLayer.Write(x, y) = 120 + seed;
   }
   for (int x = 0; x < 800; ++x)
-    for (int y = 200 + seed % 7; y < 230; ++y) w.TerrainLayer.at(x, y) = x % 3 ? 202 : 400 + seed;
-  for (int x = 100; x < 300; x += 2) w.TerrainLayer.at(x, 100) = 304;
-  w.TerrainLayer.at(400, 300) = 204;
-  w.TerrainLayer.at(799, 599) = 254;
+    for (int y = 200 + seed % 7; y < 230; ++y) w.TerrainLayer.Write(x, y) = x % 3 ? 202 : 400 + seed;
+  for (int x = 100; x < 300; x += 2) w.TerrainLayer.Write(x, 100) = 304;
+  w.TerrainLayer.Write(400, 300) = 204;
+  w.TerrainLayer.Write(799, 599) = 254;
   w.HqRadius = 90 + seed;
   w.HqBonus = 20 + seed;
   for (int i = 0; i < 15; ++i) {

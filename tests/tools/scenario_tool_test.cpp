@@ -9,14 +9,14 @@ namespace {
 
 std::unique_ptr<World> SmallScenario() {
   auto w = std::make_unique<World>();
-  w->UnitCodeLayer.at(100, 100) = 1;
-  w->UnitCodeLayer.at(200, 100) = 2;
-  w->UnitCodeLayer.at(300, 100) = 2;
-  w->UnitCodeLayer.at(500, 300) = 105;
-  w->UnitCodeLayer.at(600, 300) = 99;  // no side, no picture
-  for (int x = 10; x < 60; ++x) w->TerrainLayer.at(x, 400) = 310;  // a wall
-  w->TerrainLayer.at(400, 200) = 204;
-  w->TerrainLayer.at(401, 200) = 7;
+  w->UnitCodeLayer.Write(100, 100) = 1;
+  w->UnitCodeLayer.Write(200, 100) = 2;
+  w->UnitCodeLayer.Write(300, 100) = 2;
+  w->UnitCodeLayer.Write(500, 300) = 105;
+  w->UnitCodeLayer.Write(600, 300) = 99;  // no side, no picture
+  for (int x = 10; x < 60; ++x) w->TerrainLayer.Write(x, 400) = 310;  // a wall
+  w->TerrainLayer.Write(400, 200) = 204;
+  w->TerrainLayer.Write(401, 200) = 7;
   w->HqRadius = 120;
   w->HqBonus = 30;
   w->FriendlyNames[0] = "HQ";
@@ -84,7 +84,7 @@ TEST(ScenarioTool, RenderShowsEveryCodeTheEditorPaints) {
                              {207, 0xFF40C0FFu}, {204, 0xFFFFE000u}, {205, 0xFF40FF40u}, {209, 0xFFFF8000u},
                              {301, 0xFFFF2020u}, {361, 0xFFFF40FFu}, {401, 0xFFFFFFFFu}};
   auto w = std::make_unique<World>();
-  for (size_t i = 0; i < std::size(painted); ++i) w->TerrainLayer.at(50 + 40 * static_cast<int>(i), 300) = painted[i].code;
+  for (size_t i = 0; i < std::size(painted); ++i) w->TerrainLayer.Write(50 + 40 * static_cast<int>(i), 300) = painted[i].code;
   test::ProgramFolder folder("scenario_render_editor_codes");
   folder.AddScenario(1, *w);
   const std::string out = folder.Path("render.png");

@@ -81,16 +81,16 @@ TEST(LayerCoding, ReaderRunningDryIsReportedAsShort) {
 
 TEST(LayerCoding, WriteThenReadGivesTheLayerBackWithNegativesAsZero) {
   auto layer = std::make_unique<Layer>();
-  layer->at(0, 0) = 254;
-  layer->at(0, 1) = -15;
-  layer->at(1, 599) = 13;
-  layer->at(799, 599) = INT32_MAX;
-  layer->at(400, 300) = INT32_MIN;
+  layer->Write(0, 0) = 254;
+  layer->Write(0, 1) = -15;
+  layer->Write(1, 599) = 13;
+  layer->Write(799, 599) = INT32_MAX;
+  layer->Write(400, 300) = INT32_MIN;
   ByteWriter writer;
   WriteLayer(writer, *layer);
   auto back = Decode(writer.Bytes());
-  layer->at(0, 1) = 0;
-  layer->at(400, 300) = 0;
+  layer->Write(0, 1) = 0;
+  layer->Write(400, 300) = 0;
   EXPECT_TRUE(*back == *layer);
   EXPECT_EQ(writer.Bytes(), [&] {
     ByteWriter again;
@@ -107,9 +107,9 @@ TEST(LayerCoding, EmptyLayerIsThreeTokens) {
 
 TEST(ScenarioFile, DecodesLayersHqValuesAndNamesAndNamesWhereItIsShort) {
   auto w = std::make_unique<World>();
-  w->UnitCodeLayer.at(100, 200) = 1;
-  w->StrengthLayer.at(100, 200) = 6;
-  w->AntiArmorLayer.at(100, 200) = 2;  // last layer in the file
+  w->UnitCodeLayer.Write(100, 200) = 1;
+  w->StrengthLayer.Write(100, 200) = 6;
+  w->AntiArmorLayer.Write(100, 200) = 2;  // last layer in the file
   w->HqRadius = 120;
   w->HqBonus = 40;
   w->FriendlyNames[0] = "HQ Company Strength = ";

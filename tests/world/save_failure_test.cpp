@@ -69,7 +69,7 @@ struct TwoBattles {
     FillBattle(fresh->world, 2);
     // A save of about a megabyte, so that the writing takes a while.
     for (int x = 0; x < kLayerWidth; x += 8)
-      for (int y = 0; y < kLayerHeight; ++y) fresh->world.TerrainLayer.at(x, y) = 1 + (x + y) % 200;
+      for (int y = 0; y < kLayerHeight; ++y) fresh->world.TerrainLayer.Write(x, y) = 1 + (x + y) % 200;
     oldSave = EncodeScenario(old->world);
     oldTurn = EncodeTurnFile(TurnTableToSave(old->world));
     newSave = EncodeScenario(fresh->world);

@@ -43,7 +43,7 @@ const std::vector<uint8_t> kNames(30 * 22, 'n');
 // The layer as the file keeps it: values of 0 or less are zero.
 Layer AsStored(const Layer& layer) {
   Layer out = layer;
-  for (int i = 0; i < kLayerCells; ++i) out.Data()[i] = std::max(0, out.Data()[i]);
+  for (int i = 0; i < kLayerCells; ++i) out.WriteData()[i] = std::max(0, out.Data()[i]);
   return out;
 }
 
@@ -116,8 +116,8 @@ TEST(SavedGame, FilesHoldTheScenarioLayoutAndTheTurnTableRowByRow) {
   ASSERT_TRUE(SaveGame(*g));
   EXPECT_EQ(Slurp(folder.SavePath()), Repeat(kEmptyLayer, 10) + kHq + kNames);
 
-  w.MoveLeftLayer.at(3, 4) = 254;
-  w.MoveLeftLayer.at(3, 5) = -9;
+  w.MoveLeftLayer.Write(3, 4) = 254;
+  w.MoveLeftLayer.Write(3, 5) = -9;
   w.TurnNumber = 7, w.FriendlyTopTurns = 2, w.EnemyTopTurns = 3;
   w.TurnTable[0][0] = 11, w.TurnTable[4][4] = 99;
   ASSERT_TRUE(SaveGame(*g));

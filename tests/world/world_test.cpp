@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "world/world.h"
 
@@ -22,12 +23,43 @@ TEST(Layer, ReadsOutsideGiveZeroAndWritesOutsideAreDropped) {
   EXPECT_EQ(layer.Data()[2 * 600 + 3], 5);  // x-major storage
 }
 
+// Reading through a mutable layer must cost nothing: a read that counted as a write would
+// put its column into the next take-back point and throw cached plans away.
+TEST(Layer, ReadsNeverOpenAColumnAndEachWriteOpensOnlyItsOwn) {
+  auto layer = std::make_unique<Layer>();
+  layer->ForgetChanges();
+  const uint64_t mark = layer->WholeMark(), openings = layer->Openings();
+  int64_t sum = layer->at(3, 4) + layer->get(5, 6) + layer->get(-1, 2) + layer->Column(7)[8] + layer->Data()[9];
+  EXPECT_EQ(sum, 0);
+  std::vector<int> opened;
+  layer->ForEachChangedColumn([&](int x) { opened.push_back(x); });
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(layer->WholeMark(), mark);
+  EXPECT_EQ(layer->Openings(), openings);
+
+  layer->Write(10, 1) = 1;
+  layer->set(12, 2, 2);
+  layer->set(900, 2, 3);  // outside: dropped, opens nothing
+  layer->WriteColumn(11)[0] = 4;
+  layer->ForEachChangedColumn([&](int x) { opened.push_back(x); });
+  EXPECT_EQ(opened, (std::vector<int>{10, 11, 12}));
+  EXPECT_EQ(layer->ColumnOpenings(13), 0u);
+  EXPECT_EQ(layer->WholeMark(), mark);
+
+  opened.clear();
+  layer->ForgetChanges();
+  layer->Fill(0);  // a whole opening: every column may have changed
+  layer->ForEachChangedColumn([&](int x) { opened.push_back(x); });
+  EXPECT_EQ(opened.size(), static_cast<size_t>(kLayerWidth));
+  EXPECT_NE(layer->WholeMark(), mark);
+}
+
 TEST(Snapshot, CoversBoardRowsAndResultScalarsOnly) {
   auto w = std::make_unique<World>();
-  w->UnitCodeLayer.at(10, 565) = 1;
-  w->MoveFullLayer.at(799, 0) = 2;
-  w->TerrainLayer.at(10, 566) = 400;  // control-bar row
-  w->TerrainBackup.at(10, 566) = 77;  // kept by a snapshot
+  w->UnitCodeLayer.Write(10, 565) = 1;
+  w->MoveFullLayer.Write(799, 0) = 2;
+  w->TerrainLayer.Write(10, 566) = 400;  // control-bar row
+  w->TerrainBackup.Write(10, 566) = 77;  // kept by a snapshot
   w->PlayerAttackResult = 2;
   w->CpuHits = 3;
   w->HitsSoFar = 4;
@@ -38,8 +70,8 @@ TEST(Snapshot, CoversBoardRowsAndResultScalarsOnly) {
   EXPECT_EQ(w->TerrainBackup.at(10, 566), 77);
   EXPECT_EQ(w->CpuHitsBackup, 3);
 
-  w->UnitCodeLayer.at(10, 565) = 0;
-  w->TerrainLayer.at(10, 566) = 401;
+  w->UnitCodeLayer.Write(10, 565) = 0;
+  w->TerrainLayer.Write(10, 566) = 401;
   w->PlayerAttackResult = w->CpuHits = w->HitsSoFar = 0;
   w->Score = 10;
   RestoreSnapshot(*w);
@@ -60,17 +92,17 @@ TEST(Snapshot, CopyingChangedColumnsMatchesWholeCopies) {
   Rng rng;
   using Write = void (*)(World&, Rng&);
   const Write writes[] = {
-      [](World& w, Rng& r) { w.UnitCodeLayer.at(r.RollRange(0, 799), r.RollRange(0, 599)) = r.RollRange(1, 115); },
+      [](World& w, Rng& r) { w.UnitCodeLayer.Write(r.RollRange(0, 799), r.RollRange(0, 599)) = r.RollRange(1, 115); },
       [](World& w, Rng& r) { w.MoveLeftLayer.set(r.RollRange(-5, 805), r.RollRange(0, 599), r.RollRange(0, 400)); },
-      [](World& w, Rng& r) { w.StatusLayer.Column(r.RollRange(0, 799))[r.RollRange(0, 599)] = r.RollRange(0, 3); },
-      [](World& w, Rng& r) { w.TerrainLayer.Data()[r.RollRange(0, kLayerCells - 1)] = r.RollRange(201, 205); },
+      [](World& w, Rng& r) { w.StatusLayer.WriteColumn(r.RollRange(0, 799))[r.RollRange(0, 599)] = r.RollRange(0, 3); },
+      [](World& w, Rng& r) { w.TerrainLayer.WriteData()[r.RollRange(0, kLayerCells - 1)] = r.RollRange(201, 205); },
       [](World& w, Rng& r) { w.FiredLayer.Fill(r.RollRange(0, 1)); },
       [](World& w, Rng& r) {
         Layer fresh;
-        fresh.at(r.RollRange(0, 799), r.RollRange(0, 565)) = 9;
+        fresh.Write(r.RollRange(0, 799), r.RollRange(0, 565)) = 9;
         w.ArmorLayer = fresh;
       },
-      [](World& w, Rng& r) { w.ShakenLayer.at(r.RollRange(0, 799), kBoardBottom + 1) = r.RollRange(1, 2); },
+      [](World& w, Rng& r) { w.ShakenLayer.Write(r.RollRange(0, 799), kBoardBottom + 1) = r.RollRange(1, 2); },
       [](World& w, Rng& r) { std::swap(w.StrengthLayer, w.AntiArmorLayer), w.CpuHits = r.RollRange(0, 9); },
   };
   for (int step = 0; step < 150; ++step) {
@@ -90,7 +122,7 @@ TEST(Snapshot, CopyingChangedColumnsMatchesWholeCopies) {
   }
   // A whole world copied in counts as changed everywhere.
   auto other = std::make_unique<World>();
-  other->UnitCodeLayer.at(400, 300) = 5;
+  other->UnitCodeLayer.Write(400, 300) = 5;
   *lazy = *other;
   *whole = *other;
   TakeSnapshot(*lazy);
@@ -105,8 +137,8 @@ TEST(StateHash, ChangesWithEveryKindOfState) {
   EXPECT_EQ(StateHash(*std::make_unique<World>()), h);
   using Change = void (*)(World&);
   const Change changes[] = {
-      [](World& w) { w.StrengthLayer.at(5, 5) = 1; },
-      [](World& w) { w.MoveFullBackup.at(799, 599) = 1; },
+      [](World& w) { w.StrengthLayer.Write(5, 5) = 1; },
+      [](World& w) { w.MoveFullBackup.Write(799, 599) = 1; },
       [](World& w) { w.AttackLog[349][49] = 1; },
       [](World& w) { w.LinePoints[0][1] = 1; },
       [](World& w) { w.TurnTable[4][4] = 1; },
