@@ -1,5 +1,7 @@
 # Two entry points: `make play` builds the game and starts it, `make test` builds everything
 # and runs every test. Each first installs the Debian packages it needs that are missing.
+# `make check` is the developer's quick loop: the unit and replay tests only, in a build of
+# their own ($(CHECK_BUILD)), needing nothing but the game's packages and GoogleTest.
 # `make web` builds the game as a web page into build-web/ and serves it on
 # http://127.0.0.1:8080/; `make web-build` only builds it.
 
@@ -19,6 +21,13 @@ TEST_PACKAGES = libgtest-dev xvfb xauth xdotool imagemagick clang libclang-rt-de
 # while building) and the header-only PNG decoder.
 WEB_PACKAGES = emscripten libstb-dev
 
+# The quick loop's build: the desktop game with the unit and replay tests, nothing else.
+# CHECK_ARGS goes to ctest: `make check CHECK_ARGS='-LE equivalence'` leaves out the
+# equivalence tests, `CHECK_ARGS='-R Snapshot'` runs only the tests so named.
+CHECK_BUILD ?= build-check
+CHECK_ARGS ?=
+CHECK_PACKAGES = libgtest-dev
+
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
 # Debian's Emscripten runs its JavaScript helpers (acorn and friends, Debian packages) with
@@ -27,7 +36,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test build deps-play deps-test deps-web deps-npm web web-build web-page web-test-driver guide-pictures
+.PHONY: play test check build deps-play deps-test deps-check deps-web deps-npm web web-build web-page web-test-driver guide-pictures
 
 # Installs only the packages that are not installed yet. Installed packages are left at
 # their version (--no-upgrade), unless a package being installed needs a newer one; apt
@@ -49,6 +58,9 @@ deps-play:
 
 deps-test:
 	$(call install_missing,$(PLAY_PACKAGES) $(TEST_PACKAGES) $(WEB_PACKAGES))
+
+deps-check:
+	$(call install_missing,$(PLAY_PACKAGES) $(CHECK_PACKAGES))
 
 deps-npm:
 	$(call install_missing,npm)
@@ -72,11 +84,19 @@ play: deps-play
 	cd $(BUILD)/game && ./pixelfront
 
 build: deps-test
-	$(CONFIGURE) -DPF_TESTS=ON -DPF_WERROR=$(WERROR) -DPF_WEB_PAGE=$(abspath $(WEB_BUILD))
+	$(CONFIGURE) -DPF_TESTS=ON -DPF_ALL_TESTS=ON -DPF_WERROR=$(WERROR) -DPF_WEB_PAGE=$(abspath $(WEB_BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build web-page web-test-driver
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Only the test binaries and the shipped files they read are built (not the game's window,
+# the web page or the fuzzer), and only the tests labelled unit or replay run.
+check: deps-check
+	cmake -S . -B $(CHECK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DPF_TESTS=ON -DPF_ALL_TESTS=OFF -DPF_WERROR=$(WERROR) >/dev/null
+	cmake --build $(CHECK_BUILD) -j $(JOBS) --target unit_tests replay_tests
+	cd $(CHECK_BUILD) && ctest -L 'unit|replay' --output-on-failure -j $(JOBS) $(CHECK_ARGS)
 
 # The pictures of the player's guide (docs/playing.md), made again from the replay scripts
 # in docs/playing/, played in a copy of the program folder.
