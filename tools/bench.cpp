@@ -40,6 +40,27 @@ double MedianMs(int runs, const std::function<void()>& work) {
   return times[times.size() / 2];
 }
 
+// The kernels by the names bench takes and prints.
+struct KernelName {
+  DrawChain::Kernel kernel;
+  const char* name;
+};
+constexpr KernelName kKernelNames[] = {
+    {DrawChain::Kernel::kOneByOne, "onebyone"},
+    {DrawChain::Kernel::kVector4, "vector4"},
+    {DrawChain::Kernel::kVector8, "vector8"},
+};
+const char* NameOf(DrawChain::Kernel kernel) {
+  for (const KernelName& k : kKernelNames)
+    if (k.kernel == kernel) return k.name;
+  return "?";
+}
+
+// Every chain back on the fastest kernel when a run that forced one ends.
+struct ForcedKernel {
+  ~ForcedKernel() { DrawChain::UseFastestKernel(); }
+};
+
 void Print(const char* name, double ms) { std::printf("bench %s median_ms=%.3f\n", name, ms); }
 void Print(const char* name, double ms, double referenceMs) {
   std::printf("bench %s median_ms=%.3f reference_ms=%.3f ratio=%.2f\n", name, ms, referenceMs, referenceMs / ms);
@@ -137,8 +158,24 @@ void BenchPromptFrame(Game& g) {
 
 }  // namespace
 
-int RunBenchmarks(const std::string& programDir, const std::string& only) {
+std::optional<DrawChain::Kernel> BenchKernelNamed(const std::string& name) {
+  for (const KernelName& k : kKernelNames)
+    if (name == k.name) return k.kernel;
+  return std::nullopt;
+}
+
+int RunBenchmarks(const std::string& programDir, const std::string& only, std::optional<DrawChain::Kernel> kernel) {
   auto wants = [&](const char* name) { return only.empty() || only == name; };
+  // A machine with the vectors of eight can measure the figures of one without them.
+  ForcedKernel forced;
+  if (kernel && !DrawChain::ForceKernel(*kernel)) {
+    std::string here;
+    for (DrawChain::Kernel k : DrawChain::KernelsHere()) here += std::string(here.empty() ? "" : ", ") + NameOf(k);
+    std::fprintf(stderr, "error: this processor cannot make the draws with the %s kernel (it has %s)\n",
+                 NameOf(*kernel), here.c_str());
+    return 1;
+  }
+  std::printf("bench kernel=%s\n", NameOf(DrawChain::KernelInUse()));
   HeadlessPlatform platform({}, "", 1);
   Game g(platform, programDir);
   if (!LoadCatalogue(programDir, &g.pictures).empty()) {

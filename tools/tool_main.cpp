@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,7 +26,7 @@ int Usage() {
                "       pixelfront-tool replay SCRIPT [--dir GAMEDIR] [--in-place] [--shots DIR] [--budget FRAMES]\n"
                "       pixelfront-tool scenario check FILE\n"
                "       pixelfront-tool scenario render FOLDER OUT.png [--data FILE]\n"
-               "       pixelfront-tool bench [--dir GAMEDIR] [--only NAME]\n"
+               "       pixelfront-tool bench [--dir GAMEDIR] [--only NAME] [--kernel onebyone|vector4|vector8]\n"
                "       pixelfront-tool simulate FILE [--rng S] [--turns T] [--plain] [--out OUT.dat] "
                "[--friendly hold|fire]\n"
                "       pixelfront-tool icon OUT.png SIZE\n");
@@ -123,13 +124,17 @@ int main(int argc, char** argv) {
   if (command == "replay") return ReplayCommand(args, argv[0]);
   if (command == "bench") {
     std::string dir = DefaultGameDir(argv[0]), only;
+    std::optional<pf::DrawChain::Kernel> kernel;
     for (size_t i = 0; i < args.size(); i += 2) {
       if (i + 1 >= args.size()) return Usage();
       if (args[i] == "--dir") dir = args[i + 1];
       else if (args[i] == "--only") only = args[i + 1];
-      else return Usage();
+      else if (args[i] == "--kernel") {
+        kernel = pf::BenchKernelNamed(args[i + 1]);
+        if (!kernel) return Usage();
+      } else return Usage();
     }
-    return pf::RunBenchmarks(dir, only);
+    return pf::RunBenchmarks(dir, only, kernel);
   }
   if (command == "scenario") return pf::ScenarioCommand(args);
   if (command == "simulate") return pf::SimulateCommand(args);

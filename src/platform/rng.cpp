@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <vector>
 
 #if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 #include <immintrin.h>
@@ -38,17 +40,20 @@ constexpr std::array<uint32_t, N> FirstPowers() {
   return t;
 }
 
-}  // namespace
-
-const std::array<uint32_t, Rng::kNearSkip + 2> Rng::kNearPowers = FirstPowers<kNearSkip + 2>();
-
-int Rng::Roll(int32_t s1, int32_t s2, int lo, int hi) {
+// The value of a draw between the bounds from the draw's two states.
+int DrawValue(int32_t s1, int32_t s2, int lo, int hi) {
   const double u = (static_cast<double>(s1 & 0x1FFFFFFC) + static_cast<double>(s2 & 0x1FFFFFF8) / 134217728.0) /
                    536870912.0;
   const int64_t base = Rng::Base(lo, hi), span = Rng::Span(lo, hi);
   // u * span is never negative, so dropping the fraction is rounding down.
   return static_cast<int>(base + static_cast<int64_t>(u * static_cast<double>(span)));
 }
+
+}  // namespace
+
+const std::array<uint32_t, Rng::kNearSkip + 2> Rng::kNearPowers = FirstPowers<kNearSkip + 2>();
+
+int Rng::Roll(int32_t s1, int32_t s2, int lo, int hi) { return DrawValue(s1, s2, lo, hi); }
 
 int32_t Rng::Step() {
   state_ = static_cast<int32_t>(MulMod(static_cast<uint32_t>(state_), kMultiplier));
@@ -88,8 +93,38 @@ uint32_t Rng::PowerOf(uint64_t n) {
 
 namespace {
 
+constexpr int kBlock = 8;
+constexpr int kPairs = 36;      // the pairs (draw, hits before it) of a block
+constexpr int kPairSlots = 40;  // room for them in whole vectors of four or eight
+
 constexpr uint32_t kMask29 = 0x1FFFFFFC;  // the bits of the first state a draw's value uses
 constexpr int32_t kNever = 0x20000000;    // above every masked first state
+
+}  // namespace
+
+// Up to eight draws of a chain, as every kernel reads them.
+struct DrawChain::Block {
+  int len = 0;
+  uint64_t flips = 0;  // a pair's bit: a hit is a value below the bound
+  // Pair (t, c) at t * (t + 1) / 2 + c: draw t of the block after c hits in the block.
+  // Slots past the last pair never hit: no power, thresholds above every state.
+  std::array<uint32_t, kPairSlots> power{};        // its first state is the block's state times this
+  std::array<int32_t, kPairSlots> atLeastAbove{};  // the first state's 29 bits above this: at least the bound
+  std::array<int32_t, kPairSlots> belowUpTo{};     // up to this: below it; in between the draw decides
+  std::array<uint32_t, 2 * kBlock> after{};        // the state after the block with c hits: times after[c]
+  std::array<Rng::ChainDraw, kBlock> draws{};
+};
+
+DrawChain::DrawChain() = default;
+DrawChain::DrawChain(const DrawChain&) = default;
+DrawChain::DrawChain(DrawChain&&) noexcept = default;
+DrawChain& DrawChain::operator=(const DrawChain&) = default;
+DrawChain& DrawChain::operator=(DrawChain&&) noexcept = default;
+DrawChain::~DrawChain() = default;
+
+namespace {
+
+using Block = DrawChain::Block;
 
 // The thresholds on a draw's masked first state A: with the value base + floor(u * span),
 // A * span >= k * 2^29 makes it at least the bound, A * span + 4 * span < k * 2^29 keeps
@@ -130,32 +165,30 @@ constexpr int Pair(int t, int c) { return t * (t + 1) / 2 + c; }
 // state after the block with no hit, and for each c the multiplier to the steps of c hits.
 // Draws past the block's last have no multiplier and thresholds above every state.
 struct BlockFactors {
-  std::array<uint32_t, 2 * DrawChain::kBlock> first{};
-  std::array<int32_t, 2 * DrawChain::kBlock> atLeastAbove{}, belowUpTo{};
+  std::array<uint32_t, 2 * kBlock> first{};
+  std::array<int32_t, 2 * kBlock> atLeastAbove{}, belowUpTo{};
   uint32_t after = 1;
-  std::array<uint32_t, 2 * DrawChain::kBlock> afterHits{};
+  std::array<uint32_t, 2 * kBlock> afterHits{};
 };
 
 // The pairs' products and thresholds and the block's end states, one by one.
-void LayOutOneByOne(DrawChain::Block& b, const BlockFactors& f) {
-  for (int t = 0; t < DrawChain::kBlock; ++t)
+void LayOutOneByOne(Block& b, const BlockFactors& f) {
+  for (int t = 0; t < kBlock; ++t)
     for (int c = 0; c <= t; ++c) {
       b.power[Pair(t, c)] = MulMod(f.first[t], f.afterHits[c]);
       b.atLeastAbove[Pair(t, c)] = f.atLeastAbove[t];
       b.belowUpTo[Pair(t, c)] = f.belowUpTo[t];
     }
-  for (int slot = DrawChain::kPairs; slot < DrawChain::kPairSlots; ++slot) {
+  for (int slot = kPairs; slot < kPairSlots; ++slot) {
     b.power[slot] = 0;
     b.atLeastAbove[slot] = b.belowUpTo[slot] = kNever;
   }
-  for (int c = 0; c <= DrawChain::kBlock; ++c) b.after[c] = MulMod(f.after, f.afterHits[c]);
+  for (int c = 0; c <= kBlock; ++c) b.after[c] = MulMod(f.after, f.afterHits[c]);
 }
-
-}  // namespace
 
 // The block walked draw by draw: the reference form, and the way through a block where
 // some draw lies too near its bound for the thresholds.
-int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
+int RunBlockOneByOne(const Block& b, uint32_t& x) {
   int c = 0;
   for (int t = 0; t < b.len; ++t) {
     const int i = Pair(t, c);
@@ -165,7 +198,7 @@ int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
     if (atLeast == 0 && m > b.belowUpTo[i]) {
       const Rng::ChainDraw& d = b.draws[t];
       const uint32_t s2 = MulMod(s1, Rng::kMultiplier);
-      atLeast = Rng::Roll(static_cast<int32_t>(s1), static_cast<int32_t>(s2), d.lo, d.hi) >= d.atLeast;
+      atLeast = DrawValue(static_cast<int32_t>(s1), static_cast<int32_t>(s2), d.lo, d.hi) >= d.atLeast;
     }
     c += static_cast<int>(atLeast ^ ((b.flips >> i) & 1));
   }
@@ -173,9 +206,44 @@ int DrawChain::RunBlockOneByOne(const Block& b, uint32_t& x) {
   return c;
 }
 
+}  // namespace
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
 #define PF_DRAW_CHAIN_AVX2 1
 namespace {
+
+#define PF_VECTOR4 __attribute__((target("avx2")))
+#define PF_VECTOR8 __attribute__((target("avx512f,avx512bw,avx512dq,bmi2")))
+// The compiler's own vector headers leave lanes undefined on purpose, which it then warns
+// about when they are inlined here.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+
+// Products of states below the modulus, one in each 64-bit lane, taken mod 2^31 - 1 as
+// Rng::MulMod does: one fold leaves them below 2^32, then one modulus less, where that is
+// smaller, in 32 bits. The lanes' high halves stay zero.
+PF_VECTOR4 inline __m256i Fold4(__m256i p) {
+  const __m256i modulus = _mm256_set1_epi64x(Rng::kModulus);
+  const __m256i r = _mm256_add_epi64(_mm256_and_si256(p, modulus), _mm256_srli_epi64(p, 31));
+  return _mm256_min_epu32(r, _mm256_sub_epi32(r, modulus));
+}
+PF_VECTOR8 inline __m512i Fold8(__m512i p) {
+  const __m512i modulus = _mm512_set1_epi64(Rng::kModulus);
+  const __m512i r = _mm512_add_epi64(_mm512_and_si512(p, modulus), _mm512_srli_epi64(p, 31));
+  return _mm512_min_epu32(r, _mm512_sub_epi32(r, modulus));
+}
+
+// The states x times each of eight factors.
+PF_VECTOR8 inline __m512i Products8(__m512i vx, const uint32_t* factors) {
+  return Fold8(
+      _mm512_mul_epu32(vx, _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(factors)))));
+}
+PF_VECTOR8 inline __m512i Widen8(const int32_t* values) {
+  return _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values)));
+}
 
 // The hits of the first four draws of a block from the bits of their ten pairs.
 constexpr std::array<uint8_t, 1024> MakeHitsOfFour() {
@@ -192,29 +260,25 @@ constexpr std::array<uint8_t, 1024> kHitsOfFour = MakeHitsOfFour();
 // The blocks with all pairs of a block at once, four to a vector: which reach their bound
 // (a bit each, in pair order); only a block with a pair too near its bound to tell is
 // walked draw by draw.
-__attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks, size_t n, uint32_t& state) {
-  const __m256i modulus = _mm256_set1_epi64x(Rng::kModulus);
+PF_VECTOR4 int RunBlocksAvx2(const Block* blocks, size_t n, uint32_t& state) {
   const __m256i mask = _mm256_set1_epi64x(kMask29);
   uint32_t x = state;
   int hits = 0;
   for (size_t k = 0; k < n; ++k) {
-    const DrawChain::Block& b = blocks[k];
+    const Block& b = blocks[k];
     const __m256i vx = _mm256_set1_epi64x(x);
     __m256i anyUnsure = _mm256_setzero_si256();
     // A block with fewer than eight draws has fewer pairs: the vectors past them are not made.
     const int vectors = (Pair(b.len, 0) + 3) / 4;
-    uint32_t part[DrawChain::kPairs / 4];
+    uint32_t part[kPairs / 4];
 #pragma GCC unroll 9
-    for (int v = 0; v < DrawChain::kPairs / 4; ++v) {
+    for (int v = 0; v < kPairs / 4; ++v) {
       if (v >= vectors) {
         part[v] = 0;
         continue;
       }
       auto load = [&](const auto& a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&a[4 * v])); };
-      __m256i r = _mm256_mul_epu32(vx, _mm256_cvtepu32_epi64(load(b.power)));
-      // Below 2^32 after one fold; then one modulus less, if that is smaller, in 32 bits.
-      r = _mm256_add_epi64(_mm256_and_si256(r, modulus), _mm256_srli_epi64(r, 31));
-      r = _mm256_min_epu32(r, _mm256_sub_epi32(r, modulus));
+      const __m256i r = Fold4(_mm256_mul_epu32(vx, _mm256_cvtepu32_epi64(load(b.power))));
       const __m256i m = _mm256_and_si256(r, mask);
       const __m256i atLeast = _mm256_cmpgt_epi64(m, _mm256_cvtepi32_epi64(load(b.atLeastAbove)));
       const __m256i notBelow = _mm256_cmpgt_epi64(m, _mm256_cvtepi32_epi64(load(b.belowUpTo)));
@@ -228,13 +292,13 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
                            uint64_t{part[5]} << 12) |
                           (uint64_t{part[6]} << 16 | uint64_t{part[7]} << 20 | uint64_t{part[8]} << 24);
     if (!_mm256_testz_si256(anyUnsure, anyUnsure)) {
-      hits += DrawChain::RunBlockOneByOne(b, x);
+      hits += RunBlockOneByOne(b, x);
       continue;
     }
     const uint64_t bits = (rest << 8) ^ b.flips;
     // Pairs past the block's last draw never hit, so the walk is the same for every block.
     int c = kHitsOfFour[first & 0x3FF];
-    for (int t = 4; t < DrawChain::kBlock; ++t) c += static_cast<int>((bits >> (Pair(t, 0) + c)) & 1);
+    for (int t = 4; t < kBlock; ++t) c += static_cast<int>((bits >> (Pair(t, 0) + c)) & 1);
     x = MulMod(x, b.after[c]);
     hits += c;
   }
@@ -247,46 +311,26 @@ __attribute__((target("avx2"))) int RunBlocksAvx2(const DrawChain::Block* blocks
 constexpr uint64_t kSecondFour = (uint64_t{1} << Pair(4, 0)) | (uint64_t{3} << Pair(5, 0)) |
                                  (uint64_t{7} << Pair(6, 0)) | (uint64_t{15} << Pair(7, 0));
 
-#define PF_VECTOR8 __attribute__((target("avx512f,avx512bw,avx512dq,bmi2")))
-// The compiler's own vector headers leave lanes undefined on purpose, which it then warns
-// about when they are inlined here.
-#if !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#endif
-
-// The states x times each of eight factors.
-PF_VECTOR8 inline __m512i Products8(__m512i vx, const uint32_t* factors) {
-  const __m512i modulus = _mm512_set1_epi64(Rng::kModulus);
-  __m512i r = _mm512_mul_epu32(vx, _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(factors))));
-  r = _mm512_add_epi64(_mm512_and_si512(r, modulus), _mm512_srli_epi64(r, 31));
-  return _mm512_min_epu32(r, _mm512_sub_epi32(r, modulus));
-}
-PF_VECTOR8 inline __m512i Widen8(const int32_t* values) {
-  return _mm512_cvtepi32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values)));
-}
-
 // Eight pairs to a vector, and the walk through the hits as two table lookups: one for
 // the first four draws, and one for the next four from the pairs that follow those hits.
 // The states the block can end in are made after its pairs (which the hits wait for), so
 // the next block starts as soon as the hits are known.
-PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_t& state) {
+PF_VECTOR8 int RunBlocksAvx512(const Block* blocks, size_t n, uint32_t& state) {
   const __m512i mask = _mm512_set1_epi64(kMask29);
   // The states a block can end in, by its hits, kept in memory for the next block to take
   // its state straight into all lanes; two sets, so that a block still finds its own.
-  alignas(64) uint64_t ends[2][2 * DrawChain::kBlock];
+  alignas(64) uint64_t ends[2][2 * kBlock];
   int side = 0, all = 0;
   ends[side][all] = state;
   int hits = 0;
   for (size_t k = 0; k < n; ++k) {
-    const DrawChain::Block& b = blocks[k];
+    const Block& b = blocks[k];
     const uint64_t* from = ends[side];
     const __m512i vx = _mm512_broadcastq_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&from[all])));
-    __mmask8 hit[DrawChain::kPairSlots / 8];
+    __mmask8 hit[kPairSlots / 8];
     __mmask8 unsure = 0;
 #pragma GCC unroll 5
-    for (int v = 0; v < DrawChain::kPairSlots / 8; ++v) {
+    for (int v = 0; v < kPairSlots / 8; ++v) {
       const __m512i m = _mm512_and_si512(Products8(vx, &b.power[8 * v]), mask);
       hit[v] = _mm512_cmpgt_epi64_mask(m, Widen8(&b.atLeastAbove[8 * v]));
       // The thresholds are ordered, so a state above the lower one and not the upper lies between.
@@ -295,10 +339,10 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
     // The states the block can end in, needed only once its hits are known.
     side ^= 1;
     _mm512_store_si512(ends[side], Products8(vx, &b.after[0]));
-    _mm512_store_si512(ends[side] + DrawChain::kBlock, Products8(vx, &b.after[DrawChain::kBlock]));
+    _mm512_store_si512(ends[side] + kBlock, Products8(vx, &b.after[kBlock]));
     if (unsure != 0) {
       uint32_t x32 = static_cast<uint32_t>(from[all]);
-      hits += DrawChain::RunBlockOneByOne(b, x32);
+      hits += RunBlockOneByOne(b, x32);
       all = 0;
       ends[side][all] = x32;
       continue;
@@ -316,13 +360,13 @@ PF_VECTOR8 int RunBlocksAvx512(const DrawChain::Block* blocks, size_t n, uint32_
 }
 // The same layout as LayOutOneByOne, a vector of eight pairs at a time: each pair's draw
 // picked out of the block's draws, and its hits' multiplier from the pattern of every block.
-PF_VECTOR8 void LayOutVector8(DrawChain::Block& b, const BlockFactors& f) {
+PF_VECTOR8 void LayOutVector8(Block& b, const BlockFactors& f) {
   // For each slot, the draw of its pair (t, c) and c; slots past the pairs take draw 8,
   // which has no multiplier and thresholds above every state.
   static constexpr auto kSlots = [] {
-    std::array<std::array<uint32_t, DrawChain::kPairSlots>, 2> slots{};
-    for (int slot = 0; slot < DrawChain::kPairSlots; ++slot) slots[0][slot] = DrawChain::kBlock, slots[1][slot] = 0;
-    for (int t = 0; t < DrawChain::kBlock; ++t)
+    std::array<std::array<uint32_t, kPairSlots>, 2> slots{};
+    for (int slot = 0; slot < kPairSlots; ++slot) slots[0][slot] = kBlock, slots[1][slot] = 0;
+    for (int t = 0; t < kBlock; ++t)
       for (int c = 0; c <= t; ++c) slots[0][Pair(t, c)] = t, slots[1][Pair(t, c)] = c;
     return slots;
   }();
@@ -330,16 +374,13 @@ PF_VECTOR8 void LayOutVector8(DrawChain::Block& b, const BlockFactors& f) {
   const __m512i atLeastAbove = _mm512_loadu_si512(f.atLeastAbove.data());
   const __m512i belowUpTo = _mm512_loadu_si512(f.belowUpTo.data());
   const __m512i afterHits = _mm512_loadu_si512(f.afterHits.data());
-  const __m512i modulus = _mm512_set1_epi64(Rng::kModulus);
-  for (int v = 0; v < DrawChain::kPairSlots / 8; ++v) {
+  for (int v = 0; v < kPairSlots / 8; ++v) {
     const __m256i draw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&kSlots[0][8 * v]));
     const __m256i hits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&kSlots[1][8 * v]));
     const __m512i a = _mm512_cvtepu32_epi64(_mm512_castsi512_si256(_mm512_permutexvar_epi32(_mm512_zextsi256_si512(draw), firsts)));
     const __m512i h = _mm512_cvtepu32_epi64(_mm512_castsi512_si256(_mm512_permutexvar_epi32(_mm512_zextsi256_si512(hits), afterHits)));
-    __m512i r = _mm512_mul_epu32(a, h);
-    r = _mm512_add_epi64(_mm512_and_si512(r, modulus), _mm512_srli_epi64(r, 31));
-    r = _mm512_min_epu32(r, _mm512_sub_epi32(r, modulus));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.power[8 * v]), _mm512_cvtepi64_epi32(r));
+    const __m512i products = Fold8(_mm512_mul_epu32(a, h));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.power[8 * v]), _mm512_cvtepi64_epi32(products));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.atLeastAbove[8 * v]),
                         _mm512_castsi512_si256(_mm512_permutexvar_epi32(_mm512_zextsi256_si512(draw), atLeastAbove)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.belowUpTo[8 * v]),
@@ -347,12 +388,13 @@ PF_VECTOR8 void LayOutVector8(DrawChain::Block& b, const BlockFactors& f) {
   }
   const __m512i ends = Products8(_mm512_set1_epi64(f.after), f.afterHits.data());
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(&b.after[0]), _mm512_cvtepi64_epi32(ends));
-  b.after[DrawChain::kBlock] = MulMod(f.after, f.afterHits[DrawChain::kBlock]);
+  b.after[kBlock] = MulMod(f.after, f.afterHits[kBlock]);
 }
 
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+#undef PF_VECTOR4
 #undef PF_VECTOR8
 
 bool HasVector4() {
@@ -374,11 +416,66 @@ bool HasVector8() {
 }  // namespace
 #endif
 
-void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail) {
+namespace {
+
+bool Has(DrawChain::Kernel kernel) {
+  switch (kernel) {
+    case DrawChain::Kernel::kOneByOne: return true;
 #ifdef PF_DRAW_CHAIN_AVX2
-  if (HasVector8()) return Assign(draws, e, tail, Kernel::kVector8);
+    case DrawChain::Kernel::kVector4: return HasVector4();
+    case DrawChain::Kernel::kVector8: return HasVector8();
 #endif
-  Assign(draws, e, tail, Kernel::kOneByOne);
+    default: return false;
+  }
+}
+
+DrawChain::Kernel Fastest() {
+#ifdef PF_DRAW_CHAIN_AVX2
+  if (HasVector8()) return DrawChain::Kernel::kVector8;
+  if (HasVector4()) return DrawChain::Kernel::kVector4;
+#endif
+  return DrawChain::Kernel::kOneByOne;
+}
+
+// The kernel forced for every chain, or -1 for the fastest there is. Benchmarks force one
+// before any chain runs; an atomic all the same, so that no chain ever reads it half made.
+std::atomic<int> forcedKernel{-1};
+
+// The blocks made with a kernel this machine has.
+int RunBlocks(const std::vector<Block>& blocks, uint32_t& x, [[maybe_unused]] DrawChain::Kernel kernel) {
+#ifdef PF_DRAW_CHAIN_AVX2
+  if (kernel == DrawChain::Kernel::kVector8) return RunBlocksAvx512(blocks.data(), blocks.size(), x);
+  if (kernel == DrawChain::Kernel::kVector4) return RunBlocksAvx2(blocks.data(), blocks.size(), x);
+#endif
+  int hits = 0;
+  for (const Block& b : blocks) hits += RunBlockOneByOne(b, x);
+  return hits;
+}
+
+}  // namespace
+
+std::vector<DrawChain::Kernel> DrawChain::KernelsHere() {
+  std::vector<Kernel> kernels;
+  for (Kernel kernel : {Kernel::kOneByOne, Kernel::kVector4, Kernel::kVector8})
+    if (Has(kernel)) kernels.push_back(kernel);
+  return kernels;
+}
+
+DrawChain::Kernel DrawChain::KernelInUse() {
+  const int forced = forcedKernel.load(std::memory_order_relaxed);
+  return forced < 0 ? Fastest() : static_cast<Kernel>(forced);
+}
+
+bool DrawChain::ForceKernel(Kernel kernel) {
+  if (!Has(kernel)) return false;
+  forcedKernel.store(static_cast<int>(kernel), std::memory_order_relaxed);
+  return true;
+}
+
+void DrawChain::UseFastestKernel() { forcedKernel.store(-1, std::memory_order_relaxed); }
+
+void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail) {
+  Assign(draws, e, tail, KernelInUse());
 }
 
 void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uint64_t tail,
@@ -430,37 +527,13 @@ void DrawChain::Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t e, uin
   if (!blocks_.empty()) tailPower_ = 1;
 }
 
-std::vector<DrawChain::Kernel> DrawChain::KernelsHere() {
-  std::vector<Kernel> kernels{Kernel::kOneByOne};
-#ifdef PF_DRAW_CHAIN_AVX2
-  if (HasVector4()) kernels.push_back(Kernel::kVector4);
-  if (HasVector8()) kernels.push_back(Kernel::kVector8);
-#endif
-  return kernels;
-}
+int DrawChain::Run(Rng& rng) const { return Run(rng, KernelInUse()); }
 
-int DrawChain::Run(Rng& rng) const {
-#ifdef PF_DRAW_CHAIN_AVX2
-  if (HasVector8()) return Run(rng, Kernel::kVector8);
-  if (HasVector4()) return Run(rng, Kernel::kVector4);
-#endif
-  return Run(rng, Kernel::kOneByOne);
-}
-
-int DrawChain::Run(Rng& rng, [[maybe_unused]] Kernel kernel) const {
+int DrawChain::Run(Rng& rng, Kernel kernel) const {
   uint32_t x = static_cast<uint32_t>(rng.state_);
   int hits = 0;
-  if (blocks_.empty()) {
-    x = MulMod(x, tailPower_);
-#ifdef PF_DRAW_CHAIN_AVX2
-  } else if (kernel == Kernel::kVector8) {
-    hits = RunBlocksAvx512(blocks_.data(), blocks_.size(), x);
-  } else if (kernel == Kernel::kVector4) {
-    hits = RunBlocksAvx2(blocks_.data(), blocks_.size(), x);
-#endif
-  } else {
-    for (const Block& b : blocks_) hits += RunBlockOneByOne(b, x);
-  }
+  if (blocks_.empty()) x = MulMod(x, tailPower_);
+  else hits = RunBlocks(blocks_, x, Has(kernel) ? kernel : Kernel::kOneByOne);
   rng.state_ = static_cast<int32_t>(x);
   return hits;
 }

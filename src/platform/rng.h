@@ -99,43 +99,46 @@ class Rng {
 
 // A chain of draws laid out to be made quickly, again and again from different states:
 // the reach draws of one target cell of an opportunity scan, say. The draws are taken
-// eight at a time; for each draw and each number of hits that can come before it in its
-// block, the product that gives its first state is known in advance, so all of them are
-// made at once and only the choice among them follows the hits.
+// in blocks; for each draw and each number of hits that can come before it in its block,
+// the product that gives its first state is known in advance, so all of them are made at
+// once and only the choice among them follows the hits.
 class DrawChain {
  public:
+  DrawChain();
+  DrawChain(const DrawChain&);
+  DrawChain(DrawChain&&) noexcept;
+  DrawChain& operator=(const DrawChain&);
+  DrawChain& operator=(DrawChain&&) noexcept;
+  ~DrawChain();
+
   // The draws, the steps after each hit, and the steps after the last draw (and its hit's).
   void Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t stepsAfterHit, uint64_t tail = 0);
   // Makes the draws from the generator's state and leaves it after the tail, exactly as
-  // drawing them one by one does, with the fastest way this machine has. Returns the hits.
+  // drawing them one by one does, with the kernel in use. Returns the hits.
   int Run(Rng& rng) const;
-  // The ways to make them: draw by draw (on any machine), or a block's products at once in
-  // vectors of four or of eight.
+
+  // The kernels, the ways to make the draws: draw by draw (on any machine), or a block's
+  // products at once in vectors of four or of eight. Every kernel makes the same draws.
   enum class Kernel { kOneByOne, kVector4, kVector8 };
+  // The kernels this machine has, slowest first.
   static std::vector<Kernel> KernelsHere();
+  // The kernel that Run(rng) makes the draws with and Assign lays them out for: the
+  // fastest this machine has, unless one was forced.
+  static Kernel KernelInUse();
+  // Makes every chain use the kernel from now on, so that a machine can measure the
+  // figures of one without its vectors. Refused (false, nothing changed) when this machine
+  // lacks it.
+  static bool ForceKernel(Kernel kernel);
+  // Back to the fastest kernel this machine has.
+  static void UseFastestKernel();
+  // Run with the given kernel (one by one if this machine lacks it).
   int Run(Rng& rng, Kernel kernel) const;
-  int RunOneByOne(Rng& rng) const { return Run(rng, Kernel::kOneByOne); }
-  // Assign with the products laid out the given way: one by one, or eight to a vector (for
-  // kVector8; any other way lays them out one by one). Every way lays out the same chain.
+  // Assign with the products laid out by the given kernel's means: eight to a vector for
+  // kVector8, one by one otherwise. Every way lays out the same chain.
   void Assign(const std::vector<Rng::ChainDraw>& draws, uint32_t stepsAfterHit, uint64_t tail, Kernel kernel);
 
-  static constexpr int kBlock = 8;
-  static constexpr int kPairs = 36;  // the pairs (draw, hits before it) of a block
-  static constexpr int kPairSlots = 40;  // room for them in whole vectors of four or eight
-
-  // How the draws are laid out; the generator's fast paths read it.
-  struct Block {
-    int len = 0;
-    uint64_t flips = 0;  // a pair's bit: a hit is a value below the bound
-    // Pair (t, c) at t * (t + 1) / 2 + c: draw t of the block after c hits in the block.
-    // Slots past the last pair never hit: no power, thresholds above every state.
-    std::array<uint32_t, kPairSlots> power{};    // its first state is the block's state times this
-    std::array<int32_t, kPairSlots> atLeastAbove{};  // the first state's 29 bits above this: at least the bound
-    std::array<int32_t, kPairSlots> belowUpTo{};     // up to this: below it; in between the draw decides
-    std::array<uint32_t, 2 * kBlock> after{};    // the state after the block with c hits: times after[c]
-    std::array<Rng::ChainDraw, kBlock> draws{};
-  };
-  static int RunBlockOneByOne(const Block& b, uint32_t& x);
+  // A block of draws as the kernels read it; laid out by the generator's own code alone.
+  struct Block;
 
  private:
   std::vector<Block> blocks_;

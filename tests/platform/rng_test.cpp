@@ -155,6 +155,11 @@ TEST(Rng, LongSkipsEqualThePlainModularPower) {
   EXPECT_EQ(a.State(), b.State());
 }
 
+// Every chain back on the fastest kernel when a test that forced one ends, failed or not.
+struct FastestKernelAfter {
+  ~FastestKernelAfter() { DrawChain::UseFastestKernel(); }
+};
+
 // A chain of draws made block by block, with every product laid out in advance, must leave
 // exactly what drawing them one at a time leaves: the hits and the state. The chains mix
 // draws that hit at or above their bound and below it, bounds at both ends and outside the
@@ -162,8 +167,10 @@ TEST(Rng, LongSkipsEqualThePlainModularPower) {
 // steps after the last draw; some starts put the first draw's first state right at its
 // bound, where only the draw itself decides. Every way of laying a chain out is held with
 // every way of making its draws, and one chain is also laid out again and again over its
-// own earlier layouts, as the game reuses them.
+// own earlier layouts, as the game reuses them. The game's own way, Assign and Run without
+// a kernel, is held with the fastest kernel and with each kernel forced on every chain.
 TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
+  FastestKernelAfter restore;
   std::mt19937 g(11);
   constexpr uint64_t kPeriod = Rng::kModulus - 1;
   int nearTheBound = 0;
@@ -226,9 +233,39 @@ TEST(DrawChain, MakesTheSameDrawsAsOneByOne) {
     best.SetState(start);
     ASSERT_EQ(chain.Run(best), hits) << "trial " << trial;
     ASSERT_EQ(best.State(), plain.State()) << "trial " << trial;
+    for (const DrawChain::Kernel kernel : DrawChain::KernelsHere()) {
+      ASSERT_TRUE(DrawChain::ForceKernel(kernel));
+      DrawChain forced;
+      forced.Assign(draws, perHit, tail);
+      Rng fast;
+      fast.SetState(start);
+      const std::string where = "trial " + std::to_string(trial) + " forced " + std::to_string(static_cast<int>(kernel));
+      ASSERT_EQ(forced.Run(fast), hits) << where;
+      ASSERT_EQ(fast.State(), plain.State()) << where;
+    }
+    DrawChain::UseFastestKernel();
   }
   EXPECT_GT(nearTheBound, 500);
   std::printf("draw chains checked with %zu ways of making them\n", DrawChain::KernelsHere().size());
+}
+
+// A kernel is forced only where the processor has it: a refused one leaves the kernel in
+// use as it was. Without a forced kernel, chains use the fastest there is.
+TEST(DrawChain, ForcesOnlyTheKernelsThisMachineHas) {
+  FastestKernelAfter restore;
+  using Kernel = DrawChain::Kernel;
+  const std::vector<Kernel> here = DrawChain::KernelsHere();
+  ASSERT_FALSE(here.empty());
+  EXPECT_EQ(here.front(), Kernel::kOneByOne);
+  EXPECT_EQ(DrawChain::KernelInUse(), here.back());
+  for (const Kernel kernel : {Kernel::kOneByOne, Kernel::kVector4, Kernel::kVector8}) {
+    const bool has = std::find(here.begin(), here.end(), kernel) != here.end();
+    const Kernel before = DrawChain::KernelInUse();
+    EXPECT_EQ(DrawChain::ForceKernel(kernel), has) << static_cast<int>(kernel);
+    EXPECT_EQ(DrawChain::KernelInUse(), has ? kernel : before) << static_cast<int>(kernel);
+  }
+  DrawChain::UseFastestKernel();
+  EXPECT_EQ(DrawChain::KernelInUse(), here.back());
 }
 
 }  // namespace
