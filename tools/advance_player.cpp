@@ -79,13 +79,13 @@ class ClickInput : public Input {
 class ClickFrames : public Frames {
  public:
   ClickFrames(World& w, ClickInput& in) : world_(w), in_(in) {}
-  BoardFacts Board(BoardVariant variant, const SketchFn&, FrameEnd end) override {
-    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, in_), HqAnchorsInUse());
+  BoardFacts BoardKnowingHqs(BoardVariant variant, const SketchFn&, FrameEnd end, const HqAnchors* hqs) override {
+    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, in_), hqs);
     Count(end);
     return facts;
   }
   void Over(const SketchFn&, FrameEnd end) override { Count(end); }
-  void Plain(const SketchFn&, FrameEnd end) override { Count(end); }
+  void Blank(const SketchFn&, FrameEnd end) override { Count(end); }
   void Pause() override {}
   Input& Keys() override { return in_; }
   int64_t Shown() const override { return shown_; }

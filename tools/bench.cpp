@@ -116,8 +116,8 @@ int CountUnits(const Layer& codes) {
 class ComposedFrames : public Frames {
  public:
   explicit ComposedFrames(Game& g) : g_(g) {}
-  BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) override {
-    const BoardFacts facts = g_.frames.DrawBoard(variant);
+  BoardFacts BoardKnowingHqs(BoardVariant variant, const SketchFn& extras, FrameEnd end, const HqAnchors* hqs) override {
+    const BoardFacts facts = g_.frames.DrawBoard(variant, hqs);
     Over(extras, end);
     return facts;
   }
@@ -125,7 +125,7 @@ class ComposedFrames : public Frames {
     CanvasSketch sketch(g_.platform.Screen(), g_.pictures);
     if (extras) extras(sketch);
   }
-  void Plain(const SketchFn& extras, FrameEnd end) override {
+  void Blank(const SketchFn& extras, FrameEnd end) override {
     g_.platform.ClearFrame();
     Over(extras, end);
   }
@@ -274,12 +274,12 @@ int RunBenchmarks(const std::string& programDir, const std::string& only, std::o
       for (int y = 0; y < kLayerHeight; ++y)
         if (IsEnemyCode(w.UnitCodeLayer.at(x, y))) {
           sumX += x, sumY += y, ++enemies;
-          w.FiredLayer.at(x, y) = 1;
+          w.FiredLayer.Write(x, y) = 1;
         }
     const int mx = enemies ? static_cast<int>(sumX / enemies) : 400;
     const int my = enemies ? static_cast<int>(sumY / enemies) : 280;
-    w.UnitCodeLayer.at(mx, my) = 5;
-    w.StrengthLayer.at(mx, my) = 3;
+    w.UnitCodeLayer.Write(mx, my) = 5;
+    w.StrengthLayer.Write(mx, my) = 3;
     w.MoverX = mx, w.MoverY = my, w.MoverCode = 5;
     UnseenFrames unseen(w);
     const double scanReference =
@@ -297,7 +297,7 @@ int RunBenchmarks(const std::string& programDir, const std::string& only, std::o
     start->rng.SetState(Rng::kStart);
     UnseenFrames warmUp(*start);
     for (int t = 0; t < 3; ++t) EndOfTurn(*start, warmUp);
-    const double plain = MedianTurnMs(*start, 3, TurnScans::kPlain);
+    const double plain = MedianTurnMs(*start, 3, TurnScans::kReference);
     Print("computer_turn", MedianTurnMs(*start, 21, TurnScans::kFast), plain);
 
     // The same turn composed frame by frame on a screen: the longest wait between two

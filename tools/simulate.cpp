@@ -138,7 +138,7 @@ int SimulateCommand(const std::vector<std::string>& args) {
         return 2;
       }
     } else if (a == "--plain") {
-      scans = TurnScans::kPlain;
+      scans = TurnScans::kReference;
     } else if (a == "--out" && hasValue) {
       out = args[++i];
     } else if (a == "--friendly" && hasValue) {

@@ -9,8 +9,6 @@
 
 namespace pf {
 
-struct OpportunityIndex;
-
 // What a frame of the rules draws over the board: pictures of the catalogue, counters,
 // texts and lines. The rules say what goes where; the window draws it.
 class Sketch {
@@ -45,15 +43,20 @@ class Frames {
   // A frame of the board in the given variant: the board's upkeep runs on the world for
   // this frame's pointer (always, seen or not); where frames are seen the board picture is
   // composed and `extras` drawn over it before the frame ends as `end` says.
-  virtual BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) = 0;
+  BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) {
+    return BoardKnowingHqs(variant, extras, end, nullptr);
+  }
+  // The same, told where the HQs stand (see BoardUpkeep); null: the upkeep searches.
+  virtual BoardFacts BoardKnowingHqs(BoardVariant variant, const SketchFn& extras, FrameEnd end,
+                                     const HqAnchors* hqs) = 0;
   // Draws over the frame composed last, without clearing it or touching the world.
   virtual void Over(const SketchFn& extras, FrameEnd end) = 0;
   // A frame without the board: cleared to black, then `extras`.
-  virtual void Plain(const SketchFn& extras, FrameEnd end) = 0;
+  virtual void Blank(const SketchFn& extras, FrameEnd end) = 0;
   // A frame of the scenario editor's board: every terrain code shown, the counters of
   // both sides and the selected unit's lines, then `extras`. The editor keeps its own
-  // upkeep; where frames are not seen this only counts like Plain.
-  virtual void EditorBoard(const SketchFn& extras, FrameEnd end) { Plain(extras, end); }
+  // upkeep; where frames are not seen this only counts like Blank.
+  virtual void EditorBoard(const SketchFn& extras, FrameEnd end) { Blank(extras, end); }
   // The animation pause alone.
   virtual void Pause() = 0;
   // The keyboard and mouse as these frames' loops read them.
@@ -66,13 +69,6 @@ class Frames {
   // wheel must not move it to another unit.
   void HoldWheel(bool held) { wheelHeld_ = held; }
   bool WheelHeld() const { return wheelHeld_; }
-  // Where the HQs stand while no cell can become one (the computer's turn); null: search.
-  void UseHqAnchors(const HqAnchors* anchors) { hqAnchors_ = anchors; }
-  const HqAnchors* HqAnchorsInUse() const { return hqAnchors_; }
-  // Where the opportunity scans find their shooters while units appear only where a move
-  // ends (the computer's turn); null: each scan searches its window.
-  void UseOpportunityIndex(OpportunityIndex* index) { opportunityIndex_ = index; }
-  OpportunityIndex* OpportunityIndexInUse() const { return opportunityIndex_; }
   // Fast watching, the player's choice (key W): the computer's turns and the dice of the
   // player's own shots show only every eighth frame. Frames that are not shown still get
   // their board upkeep, so the battle plays out exactly as when every frame is shown.
@@ -89,8 +85,6 @@ class Frames {
  private:
   bool wheelHeld_ = false;
   bool watchFast_ = false;
-  const HqAnchors* hqAnchors_ = nullptr;
-  OpportunityIndex* opportunityIndex_ = nullptr;
 };
 
 // The mark of fast watching: a small double arrow in the gap of the control bar between
@@ -125,15 +119,15 @@ class StillInput : public Input {
 class UnseenFrames : public Frames {
  public:
   explicit UnseenFrames(World& w, StillInput input = StillInput()) : world_(w), input_(input) {}
-  BoardFacts Board(BoardVariant variant, const SketchFn&, FrameEnd end) override {
-    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_), HqAnchorsInUse());
+  BoardFacts BoardKnowingHqs(BoardVariant variant, const SketchFn&, FrameEnd end, const HqAnchors* hqs) override {
+    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_), hqs);
     if (end != FrameEnd::kHidden) ++shown_;
     return facts;
   }
   void Over(const SketchFn&, FrameEnd end) override {
     if (end != FrameEnd::kHidden) ++shown_;
   }
-  void Plain(const SketchFn&, FrameEnd end) override {
+  void Blank(const SketchFn&, FrameEnd end) override {
     if (end != FrameEnd::kHidden) ++shown_;
   }
   void Pause() override {}

@@ -126,7 +126,7 @@ void ShowResultsPage(World& w, Frames& frames, int page) {
       in.ClearKeys();
       return;
     }
-    frames.Plain([&](Sketch& s) { DrawResultsPage(w, s, page); }, FrameEnd::kShow);
+    frames.Blank([&](Sketch& s) { DrawResultsPage(w, s, page); }, FrameEnd::kShow);
   }
 }
 

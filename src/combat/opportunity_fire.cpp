@@ -652,10 +652,9 @@ void OpportunityFireScanReference(World& w, Frames& frames, Shooters side) {
   });
 }
 
-void OpportunityFireScan(World& w, Frames& frames, Shooters side) {
+void OpportunityFireScan(World& w, Frames& frames, Shooters side, OpportunityIndex* index) {
   const Window win = WindowAround(w.MoverX, w.MoverY, kShooterHalfWidth);
   const Window targets = WindowAround(w.MoverX, w.MoverY, kTargetHalfWidth);
-  OpportunityIndex* index = frames.OpportunityIndexInUse();
   if (index && !index->plans) index->plans = std::make_shared<OpportunityPlans>();
   std::unique_ptr<OpportunityPlans> scanOnly;  // plans for this scan alone, without an index
   if (!index) scanOnly = std::make_unique<OpportunityPlans>();

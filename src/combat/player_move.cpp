@@ -2,6 +2,7 @@
 
 #include "board/line.h"
 #include "board/results_pages.h"
+#include "combat/opportunity_fire.h"
 #include "combat/shots.h"
 
 namespace pf {

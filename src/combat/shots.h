@@ -38,6 +38,5 @@ void PlayerOpportunityShot(World& w, Frames& frames);
 // Which side's units take opportunity shots at the unit that has just moved
 // (MoverX, MoverY).
 enum class Shooters { kComputer, kFriendly };
-void OpportunityFireScan(World& w, Frames& frames, Shooters side);
 
 }  // namespace pf

@@ -168,7 +168,7 @@ bool EditorFrame(World& w, Frames& frames, LineTools& lines) {
 
   if (in.KeyPresses(kKeyEnter)) EnterUnitName(w, frames);
   if (in.KeyPresses(KeyLetter('E'))) {
-    frames.Plain(nullptr, FrameEnd::kHidden);
+    frames.Blank(nullptr, FrameEnd::kHidden);
     in.ClearKeys();
     return false;
   }

@@ -84,7 +84,7 @@ void UnitDials(World& w, Frames& frames) {
       in.ClearKeys();
       return;
     }
-    frames.Plain(
+    frames.Blank(
         [&](Sketch& s) {
           for (const Dial& d : dials) DrawDial(d, s);
           s.Label("Enter Values By Pressing the UP/Down pointers on the Dials 100:10:1", 60, 10);
@@ -131,7 +131,7 @@ void HqDials(World& w, Frames& frames) {
       in.ClearKeys();
       return;
     }
-    frames.Plain(
+    frames.Blank(
         [&](Sketch& s) {
           for (const Dial& d : dials) DrawDial(d, s);
           s.Label(pad + std::to_string(w.HqBonus), 300, 40);
@@ -163,7 +163,7 @@ void EnterUnitName(World& w, Frames& frames) {
   in.ClearKeys();
   int typed = 0;
   for (;;) {
-    frames.Plain(
+    frames.Blank(
         [&](Sketch& s) {
           s.Picture(Pic::M5, 20, 150);
           s.Label("You Must Fill the Box with Letters numbers or Spaces", 90, 260);

@@ -36,12 +36,12 @@ void StepIfFree(World& w, int dx, int dy) {
 
 // Whatever ends the move, the friendly units get their opportunity fire at the unit where
 // it stopped.
-void EndMove(World& w, Frames& frames, bool mark) {
+void EndMove(World& w, Frames& frames, bool mark, OpportunityIndex* turnIndex) {
   if (mark) w.StatusLayer.set(w.SelX, w.SelY, kStatusMoved);
   w.MoverX = w.SelX;
   w.MoverY = w.SelY;
   w.MoverCode = w.SelCode;
-  OpportunityFireScan(w, frames, Shooters::kFriendly);
+  OpportunityFireScan(w, frames, Shooters::kFriendly, turnIndex);
   w.SelX = w.SelY = w.SelCode = 0;
 }
 
@@ -57,13 +57,13 @@ bool WallAhead(const World& w) {
 
 }  // namespace
 
-ComputerMove MoveComputerUnit(World& w, Frames& frames) {
+ComputerMove MoveComputerUnit(World& w, Frames& frames, OpportunityIndex* turnIndex) {
   w.MoverX = w.SelX;
   w.MoverY = w.SelY;
   w.MoverCode = w.SelCode;
   const int32_t startX = w.SelX, startY = w.SelY;
   if (w.TargetX == 0 && w.TargetY == 0) {
-    EndMove(w, frames, true);
+    EndMove(w, frames, true, turnIndex);
     return {MoveEnding::kNoDestination, startX, startY};
   }
   if (w.StatusLayer.get(w.SelX, w.SelY) == kStatusMoved) {
@@ -77,11 +77,11 @@ ComputerMove MoveComputerUnit(World& w, Frames& frames) {
     const int32_t beforeX = w.SelX, beforeY = w.SelY;
     w.MoveBudget = Wrap32(int64_t{w.MoveBudget} - 1);
     if (w.MoveBudget < 1) {
-      EndMove(w, frames, true);
+      EndMove(w, frames, true, turnIndex);
       return {MoveEnding::kUsedUp, beforeX, beforeY};
     }
     if (WallAhead(w)) {
-      EndMove(w, frames, true);
+      EndMove(w, frames, true, turnIndex);
       StepFrame(frames, FrameEnd::kHidden);
       return {MoveEnding::kBlocked, beforeX, beforeY};
     }
@@ -92,12 +92,12 @@ ComputerMove MoveComputerUnit(World& w, Frames& frames) {
     if (w.SelY > ty - 12) StepIfFree(w, 0, -1);
     const int32_t x = w.SelX, y = w.SelY;
     if ((x == tx + 12 || x == tx - 12) && (y == ty + 12 || y == ty - 12)) {
-      EndMove(w, frames, true);
+      EndMove(w, frames, true, turnIndex);
       StepFrame(frames, FrameEnd::kShowAndPause);
       return {MoveEnding::kArrived, x, y};
     }
     if (x == beforeX && y == beforeY && ++stalls > 4) {
-      EndMove(w, frames, false);
+      EndMove(w, frames, false, turnIndex);
       StepFrame(frames, FrameEnd::kShowAndPause);
       return {MoveEnding::kStalled, x, y};
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "board/frames.h"
+#include "combat/opportunity_fire.h"
 #include "world/world.h"
 
 namespace pf {
@@ -23,8 +24,9 @@ struct ComputerMove {
 
 // Walks the computer unit at the selection pixel by pixel towards (TargetX, TargetY) for
 // at most MoveBudget - 1 iterations, showing every step, then lets the friendly units fire
-// at it where it stopped. Leaves the selection cleared.
-ComputerMove MoveComputerUnit(World& w, Frames& frames);
+// at it where it stopped (their scan finds its shooters in `turnIndex` when given). Leaves
+// the selection cleared.
+ComputerMove MoveComputerUnit(World& w, Frames& frames, OpportunityIndex* turnIndex = nullptr);
 
 // Whether a terrain code stops a computer unit: walls and the barriers meant for it.
 constexpr bool StopsComputerUnits(int32_t terrain) { return terrain >= kFirstWall && terrain <= kLastBarrier; }

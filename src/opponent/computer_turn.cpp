@@ -1,5 +1,6 @@
 #include "opponent/computer_turn.h"
 
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <utility>
@@ -12,7 +13,7 @@
 #include "opponent/phases.h"
 #include "board/sparse_cells.h"
 #include "opponent/turn_frames.h"
-#include "opponent/turn_cells.h"
+#include "opponent/turn_context.h"
 
 namespace pf {
 
@@ -31,15 +32,6 @@ void ResetUnitFlags(World& w, int x, int y) {
 
 bool IsUnitCode(int32_t code) { return code >= 1 && code <= 199; }
 
-void ResetTurnFlags(World& w) {
-  for (int x = 0; x < kLayerWidth; ++x) {
-    const int32_t* codes = w.UnitCodeLayer.Column(x);
-    ForEachSetRow(codes, kLayerHeight, [&](int y) {
-      if (IsUnitCode(codes[y])) ResetUnitFlags(w, x, y);
-    });
-  }
-}
-
 // Full movement is kept only under friendly units, which get it back as movement left.
 void RefreshMovement(World& w, int x, int y) {
   const int32_t code = w.UnitCodeLayer.at(x, y), full = w.MoveFullLayer.at(x, y);
@@ -49,8 +41,7 @@ void RefreshMovement(World& w, int x, int y) {
 
 // The computer's own units get to fire again.
 void ClearComputerFired(World& w, int x, int y) {
-  if (phases::IsComputerCell(w.UnitCodeLayer.at(x, y)) && w.FiredLayer.at(x, y) != 0)
-    w.FiredLayer.Write(x, y) = 0;
+  if (phases::IsComputerCell(w.UnitCodeLayer.at(x, y)) && w.FiredLayer.at(x, y) != 0) w.FiredLayer.Write(x, y) = 0;
 }
 
 template <class Visit>
@@ -58,60 +49,93 @@ void ForEachCell(std::span<const int32_t> cells, Visit&& visit) {
   for (const int32_t cell : cells) visit(cell / kLayerHeight, cell % kLayerHeight);
 }
 
-// The turn after the end-turn button. With `cells` (the fast scans), every pass of the
-// turn looks only at the cells listed there.
-void PlayComputerTurn(World& w, Frames& shownFrames, phases::TurnCells* cells);
-
-}  // namespace
-
-void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
-  ClearAttackLog(w);
-  if (scans == TurnScans::kFast) {
-    phases::TurnCells cells;
-    phases::FindTurnCells(w, cells);
-    ForEachCell(cells.unitCells, [&](int x, int y) { RefreshMovement(w, x, y); });
-    ForEachCell(cells.emptyFull, [&](int x, int y) { RefreshMovement(w, x, y); });
-    PlayComputerTurn(w, frames, &cells);
-  } else {
-    // Only cells with a unit or a full allowance change; their columns alone are written.
-      for (int x = 0; x < kLayerWidth; ++x) {
-      const int32_t* codes = w.UnitCodeLayer.Column(x);
-      const int32_t* full = w.MoveFullLayer.Column(x);
-      int32_t held[kLayerHeight];
-      for (int y = 0; y < kLayerHeight; ++y) held[y] = codes[y] | full[y];
-      ForEachSetRow(held, kLayerHeight, [&](int y) { RefreshMovement(w, x, y); });
+// Visits every cell of a column whose value in one of the layers is not 0.
+template <class Visit>
+void ForEachCellHolding(const World& w, std::initializer_list<const Layer World::*> layers, Visit&& visit) {
+  for (int x = 0; x < kLayerWidth; ++x) {
+    int32_t held[kLayerHeight] = {};
+    for (const Layer World::*layer : layers) {
+      const int32_t* column = (w.*layer).Column(x);
+      for (int y = 0; y < kLayerHeight; ++y) held[y] |= column[y];
     }
-    PlayComputerTurn(w, frames, nullptr);
+    ForEachSetRow(held, kLayerHeight, [&](int y) { visit(x, y); });
   }
-  frames.Keys().ClearKeys();
-  w.SelTerrainKnown = 0;
-  w.TurnNumber = Wrap32(int64_t{w.TurnNumber} + 1);
 }
 
-void ComputerTurn(World& w, Frames& frames, TurnScans scans) {
-  if (scans == TurnScans::kPlain) return PlayComputerTurn(w, frames, nullptr);
-  phases::TurnCells cells;
-  phases::FindTurnCells(w, cells);
-  PlayComputerTurn(w, frames, &cells);
+// How a turn visits the board, chosen once per turn: every cell one by one, as the rules
+// read (the reference), or only the cells listed in a turn context made at the start.
+// Both play the same turn: same world, same draws, same frames.
+class TurnVisits {
+ public:
+  virtual ~TurnVisits() = default;
+  // The end-turn button's refresh of full movement.
+  virtual void RefreshAllMovement(World& w) = 0;
+  virtual void CountBothForces(World& w) = 0;
+  virtual void ClearAllComputerFired(World& w) = 0;
+  virtual void PlayPlan(World& w, Frames& frames, Plan plan) = 0;
+  virtual void ResetAllUnitFlags(World& w) = 0;
+  // Where the HQs stand for the turn's board frames; null: the upkeep searches.
+  virtual const HqAnchors* Hqs() const = 0;
+};
+
+class EveryCell : public TurnVisits {
+ public:
+  void RefreshAllMovement(World& w) override {
+    ForEachCellHolding(w, {&World::UnitCodeLayer, &World::MoveFullLayer},
+                       [&](int x, int y) { RefreshMovement(w, x, y); });
+  }
+  void CountBothForces(World& w) override { CountForces(w); }
+  void ClearAllComputerFired(World& w) override {
+    ForEachCellHolding(w, {&World::UnitCodeLayer}, [&](int x, int y) { ClearComputerFired(w, x, y); });
+  }
+  void PlayPlan(World& w, Frames& frames, Plan plan) override { phases::ComputerPlanReference(w, frames, plan); }
+  void ResetAllUnitFlags(World& w) override {
+    ForEachCellHolding(w, {&World::UnitCodeLayer}, [&](int x, int y) {
+      if (IsUnitCode(w.UnitCodeLayer.at(x, y))) ResetUnitFlags(w, x, y);
+    });
+  }
+  const HqAnchors* Hqs() const override { return nullptr; }
+};
+
+class ListedCells : public TurnVisits {
+ public:
+  explicit ListedCells(const World& w) { StartTurnContext(w, turn_); }
+  void RefreshAllMovement(World& w) override {
+    ForEachCell(turn_.cells.unitCells, [&](int x, int y) { RefreshMovement(w, x, y); });
+    ForEachCell(turn_.cells.emptyFull, [&](int x, int y) { RefreshMovement(w, x, y); });
+  }
+  // Units stand only on the cells of the start and the move ends since.
+  void CountBothForces(World& w) override { CountForces(w, turn_.cells.UnitCellsNow()); }
+  void ClearAllComputerFired(World& w) override {
+    ForEachCell(turn_.cells.unitCells, [&](int x, int y) { ClearComputerFired(w, x, y); });
+  }
+  void PlayPlan(World& w, Frames& frames, Plan plan) override { phases::ComputerPlan(w, frames, plan, turn_); }
+  void ResetAllUnitFlags(World& w) override {
+    ForEachCell(turn_.cells.UnitCellsNow(), [&](int x, int y) {
+      if (IsUnitCode(w.UnitCodeLayer.at(x, y))) ResetUnitFlags(w, x, y);
+    });
+  }
+  const HqAnchors* Hqs() const override { return &turn_.hqs; }
+
+ private:
+  TurnContext turn_;
+};
+
+std::unique_ptr<TurnVisits> VisitsFor(const World& w, TurnScans scans) {
+  if (scans == TurnScans::kReference) return std::make_unique<EveryCell>();
+  return std::make_unique<ListedCells>(w);
 }
 
-namespace {
-
-void PlayComputerTurn(World& w, Frames& shownFrames, phases::TurnCells* cells) {
-  // The cell-by-cell reference also searches for the HQs frame by frame.
-  auto frames = cells ? std::make_unique<TurnFrames>(w, shownFrames, FindHqAnchors(w.UnitCodeLayer, cells->unitCells))
-                      : std::make_unique<TurnFrames>(w, shownFrames);
-  auto countForces = [&](std::span<const int32_t> unitCells) {
-    if (cells) CountForces(w, unitCells);
-    else CountForces(w);
-  };
+// The turn after the end-turn button.
+void PlayComputerTurn(World& w, Frames& shownFrames, TurnVisits& visits) {
+  TurnFrames frames(w, shownFrames, visits.Hqs());
 
   for (auto& row : w.AttackLog)
     for (int col = 0; col <= 14; ++col) row[col] = 0;
   w.AttackLogRow = 0;
   w.TurnJustEnded = 1;
 
-  countForces(cells ? cells->unitCells : std::span<const int32_t>());
+  visits.CountBothForces(w);
   for (const Side side : {Side::kFriendly, Side::kEnemy})
     SetTotals(w, side, When::kLastTurn, GetTotals(w, side, When::kNow));
   ComputeScore(w);
@@ -122,33 +146,17 @@ void PlayComputerTurn(World& w, Frames& shownFrames, phases::TurnCells* cells) {
 
   const int roll = w.rng.RollRange(1, 20);
   const Plan plan = roll <= 10 ? Plan::kA : Plan::kB;
-  if (cells) {
-    ForEachCell(cells->unitCells, [&](int x, int y) { ClearComputerFired(w, x, y); });
-    phases::FastPlan(w, *frames, plan, *cells);
-  } else {
-      for (int x = 0; x < kLayerWidth; ++x) {
-      const int32_t* codes = w.UnitCodeLayer.Column(x);
-      ForEachSetRow(codes, kLayerHeight, [&](int y) { ClearComputerFired(w, x, y); });
-    }
-    phases::PlainPlan(w, *frames, plan);
-  }
+  visits.ClearAllComputerFired(w);
+  visits.PlayPlan(w, frames, plan);
   w.LastHitX = w.LastHitY = 0;
 
-  std::vector<int32_t> unitsNow;
-  if (cells) {
-    unitsNow = cells->UnitCellsNow();
-    ForEachCell(unitsNow, [&](int x, int y) {
-      if (IsUnitCode(w.UnitCodeLayer.at(x, y))) ResetUnitFlags(w, x, y);
-    });
-  } else {
-    ResetTurnFlags(w);
-  }
+  visits.ResetAllUnitFlags(w);
   if (w.EndTurnLit == 0) w.EndTurnLit = 1;
   else if (w.EndTurnLit == 1) w.EndTurnLit = 0;
   w.SelX = w.SelY = w.SelCode = 0;
-  frames->Keys().ClearKeys();
+  frames.Keys().ClearKeys();
 
-  countForces(unitsNow);
+  visits.CountBothForces(w);
   ComputeScore(w);
   w.TopTurnAdded = 0;
   if (w.Score == 100) {
@@ -164,9 +172,22 @@ void PlayComputerTurn(World& w, Frames& shownFrames, phases::TurnCells* cells) {
 
 }  // namespace
 
+void EndOfTurn(World& w, Frames& frames, TurnScans scans) {
+  ClearAttackLog(w);
+  const std::unique_ptr<TurnVisits> visits = VisitsFor(w, scans);
+  visits->RefreshAllMovement(w);
+  PlayComputerTurn(w, frames, *visits);
+  frames.Keys().ClearKeys();
+  w.SelTerrainKnown = 0;
+  w.TurnNumber = Wrap32(int64_t{w.TurnNumber} + 1);
+}
+
+void ComputerTurn(World& w, Frames& frames, TurnScans scans) {
+  PlayComputerTurn(w, frames, *VisitsFor(w, scans));
+}
+
 void ComputerPlan(World& w, Frames& frames, Plan plan, TurnScans scans) {
-  if (scans == TurnScans::kPlain) phases::PlainPlan(w, frames, plan);
-  else phases::FastPlan(w, frames, plan);
+  VisitsFor(w, scans)->PlayPlan(w, frames, plan);
   w.LastHitX = w.LastHitY = 0;
 }
 
@@ -187,12 +208,13 @@ Phase PhaseOf(Plan plan, int number) {
   }
 }
 
-Moved AdvanceTowards(World& w, Frames& frames, int x, int y, int tx, int ty, bool terrain201) {
+Moved AdvanceTowards(World& w, Frames& frames, int x, int y, int tx, int ty, bool terrain201,
+                     OpportunityIndex* turnIndex) {
   Moved moved;
   w.MoveBudget = w.rng.RollRange(15, 35);
   w.rng.RollRange(1, 100);
   if (IsMoverCode(w.SelCode) && w.StatusLayer.get(w.SelX, w.SelY) == kStatusFresh) {
-    const ComputerMove move = MoveComputerUnit(w, frames);
+    const ComputerMove move = MoveComputerUnit(w, frames, turnIndex);
     moved = {true, move.x, move.y};
   }
   w.TargetX = tx;
@@ -233,7 +255,7 @@ void PlainAdvance(World& w, Frames& frames, const Phase& phase) {
       w.TargetCode = DestinationCode(w, tx, ty, terrain201);
       const int32_t r = MoveReach(w, w.MoveLeftLayer.at(w.SelX, w.SelY), terrain201);
       const bool wanted = terrain201 ? w.TargetCode == kTemZero : IsDestinationCode(w.TargetCode);
-      if (wanted && InReach(w.SelX, w.SelY, tx, ty, r)) AdvanceTowards(w, frames, x, y, tx, ty, terrain201);
+      if (wanted && InReach(w.SelX, w.SelY, tx, ty, r)) AdvanceTowards(w, frames, x, y, tx, ty, terrain201, nullptr);
     });
   });
 }
@@ -267,7 +289,7 @@ void PlainFire(World& w, Frames& frames, const Phase& phase) {
 
 }  // namespace
 
-void PlainPlan(World& w, Frames& frames, Plan plan) {
+void ComputerPlanReference(World& w, Frames& frames, Plan plan) {
   for (int number = 1; number <= 11; ++number) {
     const Phase phase = PhaseOf(plan, number);
     switch (phase.kind) {

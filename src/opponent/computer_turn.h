@@ -7,7 +7,7 @@ namespace pf {
 // How the computer's phases look over the board: every cell one by one, as the rules
 // read, or only the cells where something can happen, with the generator skipped over the
 // draws in between. Both play the same turn: same world, same draws, same frames.
-enum class TurnScans { kFast, kPlain };
+enum class TurnScans { kFast, kReference };
 
 // The end-turn button: the log cleared, full movement back for the friendly units, the
 // computer's whole turn, keys cleared and the turn counted.

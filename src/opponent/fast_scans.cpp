@@ -12,7 +12,7 @@
 #include "combat/shots.h"
 #include "opponent/phases.h"
 #include "board/sparse_cells.h"
-#include "opponent/turn_cells.h"
+#include "opponent/turn_context.h"
 
 namespace pf::phases {
 
@@ -127,7 +127,8 @@ void ForEachOuterUnit(World& w, const KeySet& units, Order order, Visit&& visit)
 // the outer cell (x, y). The reach is drawn at every inner cell while the selection has
 // more than 50 movement left; only destinations that some draw could bring within reach
 // are looked at, the rest are skipped with their draws.
-void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase, int x, int y) {
+void AdvanceInner(World& w, Frames& frames, TurnContext& turn, const Phase& phase, int x, int y) {
+  TurnCells& cells = turn.cells;
   const bool terrain201 = phase.kind == Kind::kTerrain201;
   const Order order = phase.inner;
   int32_t place = -1;  // the last inner cell accounted for
@@ -159,7 +160,7 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
     w.TargetCode = DestinationCode(w, tx, ty, terrain201);
     const int32_t r = MoveReach(w, v, terrain201);
     if (InReach(w.SelX, w.SelY, tx, ty, r)) {
-      const Moved moved = AdvanceTowards(w, frames, x, y, tx, ty, terrain201);
+      const Moved moved = AdvanceTowards(w, frames, x, y, tx, ty, terrain201, &turn.shooters);
       if (moved.moved) {
         cells.units.Add(moved.x, moved.y);
         cells.moveEnds.push_back(LayerIndexOf(moved.x, moved.y));
@@ -172,11 +173,11 @@ void AdvanceInner(World& w, Frames& frames, TurnCells& cells, const Phase& phase
   w.TargetCode = DestinationCode(w, XOf(last), YOf(last), terrain201);
 }
 
-void FastAdvance(World& w, Frames& frames, TurnCells& cells, const Phase& phase) {
-  ForEachOuterUnit(w, cells.units, phase.outer, [&](int x, int y) {
+void FastAdvance(World& w, Frames& frames, TurnContext& turn, const Phase& phase) {
+  ForEachOuterUnit(w, turn.cells.units, phase.outer, [&](int x, int y) {
     const int32_t code = w.UnitCodeLayer.at(x, y);
     if (SelectsMover(code)) w.SelX = x, w.SelY = y, w.SelCode = code;
-    AdvanceInner(w, frames, cells, phase, x, y);
+    AdvanceInner(w, frames, turn, phase, x, y);
   });
 }
 
@@ -331,20 +332,14 @@ void FastFire(World& w, Frames& frames, const TurnCells& cells, const Phase& pha
 
 }  // namespace
 
-void FastPlan(World& w, Frames& frames, Plan plan) {
-  TurnCells cells;
-  FindTurnCells(w, cells);
-  FastPlan(w, frames, plan, cells);
-}
-
-void FastPlan(World& w, Frames& frames, Plan plan, TurnCells& cells) {
+void ComputerPlan(World& w, Frames& frames, Plan plan, TurnContext& turn) {
   for (int number = 1; number <= 11; ++number) {
     const Phase phase = PhaseOf(plan, number);
     switch (phase.kind) {
       case Kind::kAdvance:
-      case Kind::kTerrain201: FastAdvance(w, frames, cells, phase); break;
-      case Kind::kBonusTerrain: FastBonusTerrain(w, cells); break;
-      case Kind::kFire: FastFire(w, frames, cells, phase); break;
+      case Kind::kTerrain201: FastAdvance(w, frames, turn, phase); break;
+      case Kind::kBonusTerrain: FastBonusTerrain(w, turn.cells); break;
+      case Kind::kFire: FastFire(w, frames, turn.cells, phase); break;
     }
   }
 }

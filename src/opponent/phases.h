@@ -101,7 +101,9 @@ struct Moved {
   bool moved = false;
   int32_t x = 0, y = 0;
 };
-Moved AdvanceTowards(World& w, Frames& frames, int x, int y, int tx, int ty, bool terrain201);
+// The opportunity scan after a move finds its shooters in `turnIndex` when given.
+Moved AdvanceTowards(World& w, Frames& frames, int x, int y, int tx, int ty, bool terrain201,
+                     OpportunityIndex* turnIndex);
 
 // The destination's code as the phase reads it.
 inline int32_t DestinationCode(const World& w, int tx, int ty, bool terrain201) {
@@ -115,7 +117,9 @@ void RefreshByBonusGround(World& w, int x, int y, HasBonusGround&& has) {
   if (IsComputerCell(w.UnitCodeLayer.at(x, y)) && has(x, y)) w.StatusLayer.Write(x, y) = kStatusFresh;
 }
 
-void PlainPlan(World& w, Frames& frames, Plan plan);
-void FastPlan(World& w, Frames& frames, Plan plan);
+// The eleven phases read literally: every cell of the board one by one, for every
+// occupied outer cell. The fast form (ComputerPlan with a turn context) must play exactly
+// the same turn.
+void ComputerPlanReference(World& w, Frames& frames, Plan plan);
 
 }  // namespace pf::phases

@@ -62,7 +62,4 @@ struct TurnCells {
 
 void FindTurnCells(const World& w, TurnCells& cells);
 
-// The eleven phases with the cells found beforehand.
-void FastPlan(World& w, Frames& frames, Plan plan, TurnCells& cells);
-
 }  // namespace pf::phases

@@ -4,19 +4,8 @@
 
 namespace pf {
 
-TurnFrames::TurnFrames(World& w, Frames& shown, HqAnchors hqs) : TurnFrames(w, shown) {
-  hqs_ = std::move(hqs);
-  shown_.UseHqAnchors(&hqs_);
-  UseHqAnchors(&hqs_);
-  UseOpportunityIndex(&scanIndex_);
-}
-
-TurnFrames::TurnFrames(World& w, Frames& shown)
-    : world_(w),
-      shown_(shown),
-      wheelWasHeld_(shown.WheelHeld()),
-      fast_(shown.WatchingFast()),
-      hqsBefore_(shown.HqAnchorsInUse()) {
+TurnFrames::TurnFrames(World& w, Frames& shown, const HqAnchors* hqs)
+    : world_(w), shown_(shown), wheelWasHeld_(shown.WheelHeld()), fast_(shown.WatchingFast()), hqs_(hqs) {
   shown_.HoldWheel(true);
   // The turn picks its frames itself: the shown frames must not thin its dice again.
   shown_.WatchFast(false);
@@ -26,7 +15,6 @@ TurnFrames::TurnFrames(World& w, Frames& shown)
 TurnFrames::~TurnFrames() {
   shown_.HoldWheel(wheelWasHeld_);
   shown_.WatchFast(fast_);
-  shown_.UseHqAnchors(hqsBefore_);
 }
 
 bool TurnFrames::StartFrame() {
@@ -40,22 +28,24 @@ void TurnFrames::EndFrame(FrameEnd end) {
   if (!composing_) ++frames_;
 }
 
-BoardFacts TurnFrames::Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) {
+BoardFacts TurnFrames::BoardKnowingHqs(BoardVariant variant, const SketchFn& extras, FrameEnd end,
+                                       const HqAnchors* hqs) {
+  if (!hqs) hqs = hqs_;
   // A board frame always starts a new picture, even after a hidden one.
   composing_ = false;
   BoardFacts facts;
   if (!StartFrame()) {
-    facts = BoardUpkeep(world_, variant, PointerFor(world_, shown_.Keys()), HqAnchorsInUse());
+    facts = BoardUpkeep(world_, variant, PointerFor(world_, shown_.Keys()), hqs);
   } else if (!fast_) {
-    facts = shown_.Board(variant, extras, end);
+    facts = shown_.BoardKnowingHqs(variant, extras, end, hqs);
   } else {
-    facts = shown_.Board(
+    facts = shown_.BoardKnowingHqs(
         variant,
         [&extras](Sketch& s) {
           if (extras) extras(s);
           DrawFastWatchMark(s);
         },
-        end);
+        end, hqs);
   }
   EndFrame(end);
   return facts;
@@ -67,9 +57,9 @@ void TurnFrames::Over(const SketchFn& extras, FrameEnd end) {
   EndFrame(end);
 }
 
-void TurnFrames::Plain(const SketchFn& extras, FrameEnd end) {
+void TurnFrames::Blank(const SketchFn& extras, FrameEnd end) {
   composing_ = false;
-  if (StartFrame()) shown_.Plain(extras, end);
+  if (StartFrame()) shown_.Blank(extras, end);
   EndFrame(end);
 }
 

@@ -3,7 +3,6 @@
 
 #include "board/frames.h"
 #include "board/selection.h"
-#include "combat/opportunity_fire.h"
 #include "world/world.h"
 
 namespace pf {
@@ -15,22 +14,20 @@ namespace pf {
 // - while F is held, or fast watching is on, only every eighth frame is shown (and paused
 //   after); the others get their board upkeep all the same, so the turn plays out exactly
 //   as without them.
-// Given the HQs (the fast turn), the board upkeep finds them in that list, made at the
-// start of the turn, instead of searching a square of the board every frame: no cell can
-// come to hold the HQ code while the computer plays. The opportunity scans after its moves
-// then find their shooters in an index kept for the turn. Without (the cell-by-cell
-// reference), both search the board.
+// Given the HQs (the fast turn keeps them in its context), every board frame's upkeep finds
+// them in that list, made at the start of the turn, instead of searching a square of the
+// board: no cell can come to hold the HQ code while the computer plays. Without (the
+// cell-by-cell reference), the upkeep searches.
 class TurnFrames : public Frames {
  public:
-  TurnFrames(World& w, Frames& shown);
-  TurnFrames(World& w, Frames& shown, HqAnchors hqs);
+  TurnFrames(World& w, Frames& shown, const HqAnchors* hqs);
   ~TurnFrames() override;
   TurnFrames(const TurnFrames&) = delete;
   TurnFrames& operator=(const TurnFrames&) = delete;
 
-  BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) override;
+  BoardFacts BoardKnowingHqs(BoardVariant variant, const SketchFn& extras, FrameEnd end, const HqAnchors* hqs) override;
   void Over(const SketchFn& extras, FrameEnd end) override;
-  void Plain(const SketchFn& extras, FrameEnd end) override;
+  void Blank(const SketchFn& extras, FrameEnd end) override;
   void Pause() override;
   Input& Keys() override { return shown_.Keys(); }
   int64_t Shown() const override { return shown_.Shown(); }
@@ -47,9 +44,7 @@ class TurnFrames : public Frames {
   Frames& shown_;
   bool wheelWasHeld_;
   bool fast_;  // fast watching, taken over from the shown frames for the turn
-  const HqAnchors* hqsBefore_;
-  HqAnchors hqs_;
-  OpportunityIndex scanIndex_;
+  const HqAnchors* hqs_;
   int64_t frames_ = 0;    // frames ended so far, shown or passed over
   bool passOn_ = true;    // the decision for the frame being composed (and for Pause)
   bool composing_ = false;  // a frame started with kHidden has not ended yet

@@ -186,7 +186,7 @@ std::string BattleTitle(const Game& g) {
 
 bool AskLeaveGame(Game& g) {
   Input& p = g.frames.Keys();
-  g.frames.Plain([](Sketch& s) { s.Label("Leave Game Y/N?", 100, 100); }, FrameEnd::kShow);
+  g.frames.Blank([](Sketch& s) { s.Label("Leave Game Y/N?", 100, 100); }, FrameEnd::kShow);
   for (;;) {
     p.PumpInput();
     if (p.KeyPresses(KeyLetter('Y'))) return true;

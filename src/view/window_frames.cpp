@@ -5,8 +5,8 @@
 
 namespace pf {
 
-BoardFacts WindowFrames::DrawBoard(BoardVariant variant) {
-  const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, platform_), HqAnchorsInUse());
+BoardFacts WindowFrames::DrawBoard(BoardVariant variant, const HqAnchors* hqs) {
+  const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, platform_), hqs);
   ComposeBoard(world_, facts, variant, pictures_, platform_.Screen(), plainScans);
   return facts;
 }
@@ -18,14 +18,15 @@ void WindowFrames::EndFrame() {
   ++shown_;
 }
 
-BoardFacts WindowFrames::Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) {
+BoardFacts WindowFrames::BoardKnowingHqs(BoardVariant variant, const SketchFn& extras, FrameEnd end,
+                                         const HqAnchors* hqs) {
   // A shot's dice are its only run of dice frames: counted from its first, each shot shows
   // the same frames of its throw.
   const bool dice = variant == BoardVariant::kFriendlyDice || variant == BoardVariant::kComputerDice;
   diceFrames_ = dice ? diceFrames_ + 1 : 0;
   if (WatchingFast() && dice && diceFrames_ % kFastWatchEvery != 0)
-    return BoardUpkeep(world_, variant, PointerFor(world_, platform_), HqAnchorsInUse());
-  const BoardFacts facts = DrawBoard(variant);
+    return BoardUpkeep(world_, variant, PointerFor(world_, platform_), hqs);
+  const BoardFacts facts = DrawBoard(variant, hqs);
   Over(extras, end);
   return facts;
 }
@@ -38,7 +39,7 @@ void WindowFrames::Over(const SketchFn& extras, FrameEnd end) {
   Finish(end);
 }
 
-void WindowFrames::Plain(const SketchFn& extras, FrameEnd end) {
+void WindowFrames::Blank(const SketchFn& extras, FrameEnd end) {
   platform_.ClearFrame();
   Over(extras, end);
 }

@@ -28,16 +28,16 @@ class WindowFrames : public Frames {
   WindowFrames(Platform& platform, World& world, const Pictures& pictures, Notice& notice)
       : platform_(platform), world_(world), pictures_(pictures), notice_(notice) {}
 
-  BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) override;
+  BoardFacts BoardKnowingHqs(BoardVariant variant, const SketchFn& extras, FrameEnd end, const HqAnchors* hqs) override;
   void Over(const SketchFn& extras, FrameEnd end) override;
-  void Plain(const SketchFn& extras, FrameEnd end) override;
+  void Blank(const SketchFn& extras, FrameEnd end) override;
   void EditorBoard(const SketchFn& extras, FrameEnd end) override;
   void Pause() override;
   Input& Keys() override { return platform_; }
   int64_t Shown() const override { return shown_; }
 
   // The upkeep and the board picture of one frame, not presented.
-  BoardFacts DrawBoard(BoardVariant variant);
+  BoardFacts DrawBoard(BoardVariant variant, const HqAnchors* hqs = nullptr);
   // The notice, the game's pointer picture, then the frame is presented.
   void EndFrame();
 

@@ -332,7 +332,6 @@ TEST(OpportunityFireScan, CrowdedTurnScansLeaveExactlyWhatTheLiteralScanLeaves) 
     auto plain = std::make_unique<World>(*literal), indexed = std::make_unique<World>(*literal);
     UnseenFrames literalFrames(*literal), plainFrames(*plain), indexedFrames(*indexed);
     OpportunityIndex index;
-    indexedFrames.UseOpportunityIndex(&index);
 
     // Move ends: (from, to); a move that stalls ends where it started. Before some, the
     // fired marks of the friendly units are turned over, as no kept plan may assume.
@@ -362,7 +361,7 @@ TEST(OpportunityFireScan, CrowdedTurnScansLeaveExactlyWhatTheLiteralScanLeaves) 
       const int64_t shownBefore = literalFrames.Shown();
       OpportunityFireScanReference(*literal, literalFrames, Shooters::kFriendly);
       OpportunityFireScan(*plain, plainFrames, Shooters::kFriendly);
-      OpportunityFireScan(*indexed, indexedFrames, Shooters::kFriendly);
+      OpportunityFireScan(*indexed, indexedFrames, Shooters::kFriendly, &index);
       for (const auto& [fast, frames] :
            {std::pair{plain.get(), &plainFrames}, std::pair{indexed.get(), &indexedFrames}}) {
         ASSERT_EQ(fast->rng.State(), literal->rng.State()) << label;

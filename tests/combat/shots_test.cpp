@@ -20,14 +20,14 @@ class RecordingFrames : public Frames {
   };
   explicit RecordingFrames(World& w) : world_(w) {}
 
-  BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) override {
-    const BoardFacts facts = BoardUpkeep(world_, variant, BoardPointer{input_.PointerX(), input_.PointerY(), 0});
+  BoardFacts BoardKnowingHqs(BoardVariant variant, const SketchFn& extras, FrameEnd end, const HqAnchors* hqs) override {
+    const BoardFacts facts = BoardUpkeep(world_, variant, BoardPointer{input_.PointerX(), input_.PointerY(), 0}, hqs);
     static const char* kNames[] = {"battle", "computer-attack", "friendly-dice", "computer-dice"};
     Record(kNames[static_cast<int>(variant)], extras, end);
     return facts;
   }
   void Over(const SketchFn& extras, FrameEnd end) override { Record("over", extras, end); }
-  void Plain(const SketchFn& extras, FrameEnd end) override { Record("plain", extras, end); }
+  void Blank(const SketchFn& extras, FrameEnd end) override { Record("plain", extras, end); }
   void Pause() override {}
   Input& Keys() override { return input_; }
   int64_t Shown() const override {

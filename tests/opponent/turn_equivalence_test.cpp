@@ -99,7 +99,7 @@ std::vector<TurnResult> PlayTurns(const World& start, int turns, FriendlySide fr
 
 void ExpectSameTurns(const World& start, int turns, FriendlySide friendly) {
   const std::vector<TurnResult> fast = PlayTurns(start, turns, friendly, TurnScans::kFast);
-  const std::vector<TurnResult> plain = PlayTurns(start, turns, friendly, TurnScans::kPlain);
+  const std::vector<TurnResult> plain = PlayTurns(start, turns, friendly, TurnScans::kReference);
   for (int t = 0; t < turns; ++t) {
     SCOPED_TRACE("turn " + std::to_string(t + 1));
     EXPECT_EQ(fast[t].line, plain[t].line);

@@ -17,7 +17,7 @@ class RecordingFrames : public Frames {
     bool operator==(const PictureAt&) const = default;
   };
   struct Frame {
-    enum Kind { kBoard, kOver, kPlain } kind;
+    enum Kind { kBoard, kOver, kBlank } kind;
     BoardVariant variant;
     FrameEnd end;
     std::vector<PictureAt> pictures;
@@ -25,14 +25,14 @@ class RecordingFrames : public Frames {
 
   explicit RecordingFrames(World& w, StillInput input = StillInput()) : world_(w), input_(input) {}
 
-  BoardFacts Board(BoardVariant variant, const SketchFn& extras, FrameEnd end) override {
-    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_), HqAnchorsInUse());
+  BoardFacts BoardKnowingHqs(BoardVariant variant, const SketchFn& extras, FrameEnd end, const HqAnchors* hqs) override {
+    const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, input_), hqs);
     Record(Frame::kBoard, variant, extras, end);
     return facts;
   }
   void Over(const SketchFn& extras, FrameEnd end) override { Record(Frame::kOver, BoardVariant::kBattle, extras, end); }
-  void Plain(const SketchFn& extras, FrameEnd end) override {
-    Record(Frame::kPlain, BoardVariant::kBattle, extras, end);
+  void Blank(const SketchFn& extras, FrameEnd end) override {
+    Record(Frame::kBlank, BoardVariant::kBattle, extras, end);
   }
   void Pause() override { ++pauses; }
   Input& Keys() override { return input_; }
