@@ -256,9 +256,9 @@ int RunBenchmarks(const std::string& programDir, const std::string& only, std::o
     floorCanvas.DrawPicture(&fullBoard, 0, 0);
   });
   Print("frame_floor", floor);
-  g.frames.plainScans = true;
+  g.frames.composeByReference = true;
   const double reference = MedianMs(301, frame);
-  g.frames.plainScans = false;
+  g.frames.composeByReference = false;
   const double frameMs = MedianMs(301, frame);
   std::printf("bench frame median_ms=%.3f reference_ms=%.3f ratio=%.2f floor_ratio=%.2f\n", frameMs, reference,
               reference / frameMs, frameMs / floor);

@@ -76,7 +76,7 @@ int ScriptedPlayerFire(World& w, Frames& frames) {
     ConfirmedAttack(w, frames);
     ++attacks;
   }
-  w.SelX = w.SelY = w.SelCode = 0;
+  w.Aim::ClearSelection();
   w.TargetX = w.TargetY = w.TargetCode = 0;
   return attacks;
 }

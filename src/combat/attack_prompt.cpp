@@ -16,8 +16,6 @@ constexpr int kCycleReach = 35;
 // The backward scans start their columns at this row.
 constexpr int kBackwardFirstRow = 540;
 
-void ClearSelection(World& w) { w.SelX = w.SelY = w.SelCode = 0; }
-
 bool IsTargetCode(int32_t code) { return code > 99 && code < 200; }
 
 void CycleTarget(World& w, bool forward) {
@@ -194,8 +192,8 @@ void PlayerAttack(World& w, Frames& frames) {
   w.LosWasBad = 0;
   w.LastAttackMissed = 0;
   w.AttackerX = w.SelX, w.AttackerY = w.SelY, w.AttackerCode = w.SelCode;
-  if (w.TargetX == 0 && w.TargetY == 0) return ClearSelection(w);  // no enemy under the pointer
-  if (w.FiredLayer.get(w.AttackerX, w.AttackerY) == 1) return ClearSelection(w);  // it has fired this turn
+  if (w.TargetX == 0 && w.TargetY == 0) return w.Aim::ClearSelection();  // no enemy under the pointer
+  if (w.FiredLayer.get(w.AttackerX, w.AttackerY) == 1) return w.Aim::ClearSelection();  // it has fired this turn
   w.PickX = w.PickY = w.PickCode = 0;
   w.LastHitX = w.LastHitY = 0;
 
@@ -204,15 +202,8 @@ void PlayerAttack(World& w, Frames& frames) {
 
   TakeSnapshot(w);
   w.TurnJustEnded = 0;
-  w.FiredLayer.set(w.AttackerX, w.AttackerY, 1);
-  CheckLineOfSight(w);
-  if (w.LosBlocked == 1) {
-    // Refused: the unit keeps its shot; take-back returns to the moment of the order.
-    w.FiredLayer.set(w.AttackerX, w.AttackerY, 0);
-    w.LosWasBad = 1;
-    w.LastAttackMissed = 0;
-    return;
-  }
+  // A refused shot leaves take-back at the moment of the order.
+  if (ShotRefusedByLineOfSight(w)) return;
   ResolveAttack(w, frames, ShotKind::kPlayerDirect);
 }
 

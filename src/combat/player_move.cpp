@@ -122,7 +122,7 @@ void MoveSelectedUnit(World& w, Frames& frames) {
   w.MoverX = w.SelX;
   w.MoverY = w.SelY;
   OpportunityFireScan(w, frames, Shooters::kComputer);
-  w.SelX = w.SelY = w.SelCode = 0;
+  w.Aim::ClearSelection();
 }
 
 }  // namespace pf

@@ -65,7 +65,7 @@ void GenerateRandomBattle(World& w) {
     PlaceGroup(w, x, y, kComputerGroup);
   }
 
-  w.SelX = w.SelY = w.SelCode = 0;
+  w.Aim::ClearSelection();
   w.TargetX = w.TargetY = w.TargetCode = 0;
   w.PickX = w.PickY = w.PickCode = 0;
   w.PrevPickX = w.PrevPickY = 0;

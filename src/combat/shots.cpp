@@ -272,7 +272,7 @@ void PlayerOpportunityShot(World& w, Frames& frames) {
   w.AttackerY = w.SelY;
   w.AttackerCode = w.SelCode;
   if ((w.TargetX == 0 && w.TargetY == 0) || w.FiredLayer.get(w.AttackerX, w.AttackerY) == 1) {
-    w.SelX = w.SelY = w.SelCode = 0;
+    w.Aim::ClearSelection();
     return;
   }
   w.PickX = w.PickY = w.PickCode = 0;
@@ -282,16 +282,21 @@ void PlayerOpportunityShot(World& w, Frames& frames) {
   w.TurnJustEnded = 0;
   w.OpportunityRoll = w.rng.RollRange(1, 12);
   if (w.OpportunityRoll < 11) return;
-  w.FiredLayer.set(w.AttackerX, w.AttackerY, 1);
-  CheckLineOfSight(w);
-  if (w.LosBlocked == 1) {
+  if (ShotRefusedByLineOfSight(w)) {
     SelectAnchor(w, {w.AttackerX, w.AttackerY, w.AttackerCode});
-    w.FiredLayer.set(w.AttackerX, w.AttackerY, 0);
-    w.LosWasBad = 1;
-    w.LastAttackMissed = 0;
     return;
   }
   ResolveAttack(w, frames, ShotKind::kPlayerOpportunity);
+}
+
+bool ShotRefusedByLineOfSight(World& w) {
+  w.FiredLayer.set(w.AttackerX, w.AttackerY, 1);
+  CheckLineOfSight(w);
+  if (w.LosBlocked != 1) return false;
+  w.FiredLayer.set(w.AttackerX, w.AttackerY, 0);
+  w.LosWasBad = 1;
+  w.LastAttackMissed = 0;
+  return true;
 }
 
 }  // namespace pf

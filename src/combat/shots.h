@@ -27,6 +27,11 @@ void RollDice(World& w, Frames& frames, bool friendlyShooter);
 // selection and AttackerX/Y/Code, the defender TargetX/Y/Code.
 void ResolveAttack(World& w, Frames& frames, ShotKind kind);
 
+// The player's shot once ordered: the shooter is marked fired and its line of sight to
+// the target traced. A blocked line refuses the shot: the unit keeps it, and the refusal
+// shows in the control bar. Returns whether the shot was refused.
+bool ShotRefusedByLineOfSight(World& w);
+
 // A computer unit's direct attack: attacker the selection, friendly target TargetX/Y/Code
 // (TargetX = TargetY = 0: no target).
 void ComputerAttack(World& w, Frames& frames);

@@ -275,7 +275,7 @@ void DeleteSelectedUnit(World& w) {
   for (Layer* layer : {&w.UnitCodeLayer, &w.StrengthLayer, &w.ArmorLayer, &w.ShakenLayer, &w.MoveLeftLayer,
                        &w.MoveFullLayer, &w.AntiArmorLayer})
     layer->set(x, y, 0);
-  w.SelX = w.SelY = w.SelCode = 0;
+  w.Aim::ClearSelection();
 }
 
 }  // namespace pf

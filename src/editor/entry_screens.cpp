@@ -50,6 +50,34 @@ void DrawDialButtons(Sketch& s) {
   s.Picture(Pic::OkNo, kOkNoX, kOkNoY);
 }
 
+// How a dial screen was left: Enter (keys cleared), the cancel button, or accepted.
+enum class DialScreenEnd { kEnter, kLeft, kAccepted };
+
+// A dial screen: its dials, `texts` and the two buttons drawn every frame until Enter,
+// cancel or accept.
+DialScreenEnd RunDialScreen(Frames& frames, Dial* dials, int count, const SketchFn& texts) {
+  Input& in = frames.Keys();
+  for (;;) {
+    if (in.KeyPresses(kKeyEnter)) {
+      in.ClearKeys();
+      return DialScreenEnd::kEnter;
+    }
+    frames.Blank(
+        [&](Sketch& s) {
+          for (int i = 0; i < count; ++i) DrawDial(dials[i], s);
+          texts(s);
+          DrawDialButtons(s);
+        },
+        FrameEnd::kHidden);
+    switch (DialClicks(in, dials, count)) {
+      case DialEnd::kOpen: break;
+      case DialEnd::kLeft: return DialScreenEnd::kLeft;
+      case DialEnd::kAccepted: return DialScreenEnd::kAccepted;
+    }
+    frames.Over(nullptr, FrameEnd::kShow);
+  }
+}
+
 }  // namespace
 
 void DrawDial(const Dial& dial, Sketch& s) {
@@ -76,84 +104,47 @@ bool ClickDial(Dial& dial, Input& in) {
 }
 
 void UnitDials(World& w, Frames& frames) {
-  Input& in = frames.Keys();
   // Strength, armour, movement, anti-armour, all at 000.
   Dial dials[4] = {{50, 50, {}}, {50, 220, {}}, {50, 390, {}}, {350, 50, {}}};
-  for (;;) {
-    if (in.KeyPresses(kKeyEnter)) {
-      in.ClearKeys();
-      return;
-    }
-    frames.Blank(
-        [&](Sketch& s) {
-          for (const Dial& d : dials) DrawDial(d, s);
-          s.Label("Enter Values By Pressing the UP/Down pointers on the Dials 100:10:1", 60, 10);
-          s.Label(std::string(67, '_'), 60, 16);
-          s.Label("STRENGTH DIAL", 80, 40);
-          s.Label(" ARMOR DIAL", 80, 210);
-          s.Label(" RANGE DIAL", 80, 380);
-          s.Label("ANTI-ARMOR DIAL", 374, 40);
-          s.Picture(Pic::M2, 280, 220);
-          DrawDialButtons(s);
-        },
-        FrameEnd::kHidden);
-    switch (DialClicks(in, dials, 4)) {
-      case DialEnd::kOpen: break;
-      case DialEnd::kLeft: return;
-      case DialEnd::kAccepted: {
-        const int32_t strength = dials[0].Value();
-        if (strength == 0) {
-          in.ClearKeys();
-          return;
-        }
-        if (w.EditorTab == kTabComputer) w.EditorItem = Wrap32(int64_t{w.EditorItem} + 100);
-        const int x = w.PlaceX, y = w.PlaceY;
-        w.UnitCodeLayer.set(x, y, w.EditorItem);
-        w.StrengthLayer.set(x, y, strength);
-        w.ArmorLayer.set(x, y, dials[1].Value());
-        w.MoveLeftLayer.set(x, y, dials[2].Value());
-        w.MoveFullLayer.set(x, y, dials[2].Value());
-        w.AntiArmorLayer.set(x, y, dials[3].Value());
-        in.ClearKeys();
-        return;
-      }
-    }
-    frames.Over(nullptr, FrameEnd::kShow);
+  const auto texts = [](Sketch& s) {
+    s.Label("Enter Values By Pressing the UP/Down pointers on the Dials 100:10:1", 60, 10);
+    s.Label(std::string(67, '_'), 60, 16);
+    s.Label("STRENGTH DIAL", 80, 40);
+    s.Label(" ARMOR DIAL", 80, 210);
+    s.Label(" RANGE DIAL", 80, 380);
+    s.Label("ANTI-ARMOR DIAL", 374, 40);
+    s.Picture(Pic::M2, 280, 220);
+  };
+  if (RunDialScreen(frames, dials, 4, texts) != DialScreenEnd::kAccepted) return;
+  const int32_t strength = dials[0].Value();
+  if (strength != 0) {
+    if (w.EditorTab == kTabComputer) w.EditorItem = Wrap32(int64_t{w.EditorItem} + 100);
+    const int x = w.PlaceX, y = w.PlaceY;
+    w.UnitCodeLayer.set(x, y, w.EditorItem);
+    w.StrengthLayer.set(x, y, strength);
+    w.ArmorLayer.set(x, y, dials[1].Value());
+    w.MoveLeftLayer.set(x, y, dials[2].Value());
+    w.MoveFullLayer.set(x, y, dials[2].Value());
+    w.AntiArmorLayer.set(x, y, dials[3].Value());
   }
+  frames.Keys().ClearKeys();
 }
 
 void HqDials(World& w, Frames& frames) {
-  Input& in = frames.Keys();
   Dial dials[2] = {{50, 50, {0, 3, 5}}, {50, 220, {1, 0, 0}}};  // bonus, radius
   const std::string pad = std::string(30, ' ') + "= ";
-  for (;;) {
-    if (in.KeyPresses(kKeyEnter)) {
-      in.ClearKeys();
-      return;
-    }
-    frames.Blank(
-        [&](Sketch& s) {
-          for (const Dial& d : dials) DrawDial(d, s);
-          s.Label(pad + std::to_string(w.HqBonus), 300, 40);
-          s.Label(pad + std::to_string(w.HqRadius), 300, 55);
-          s.Picture(Pic::M3, 280, 28);
-          s.Label("COMMAND BONUS RANGE DIAL", 40, 40);
-          s.Label("COMMAND RADIOUS DIAL....", 40, 210);
-          s.Picture(Pic::M4, 0, 390);
-          DrawDialButtons(s);
-        },
-        FrameEnd::kHidden);
-    switch (DialClicks(in, dials, 2)) {
-      case DialEnd::kOpen: break;
-      case DialEnd::kLeft: return;
-      case DialEnd::kAccepted:
-        // Keys pressed meanwhile stay pending for the editor.
-        w.HqRadius = dials[1].Value();
-        w.HqBonus = dials[0].Value();
-        return;
-    }
-    frames.Over(nullptr, FrameEnd::kShow);
-  }
+  const auto texts = [&](Sketch& s) {
+    s.Label(pad + std::to_string(w.HqBonus), 300, 40);
+    s.Label(pad + std::to_string(w.HqRadius), 300, 55);
+    s.Picture(Pic::M3, 280, 28);
+    s.Label("COMMAND BONUS RANGE DIAL", 40, 40);
+    s.Label("COMMAND RADIOUS DIAL....", 40, 210);
+    s.Picture(Pic::M4, 0, 390);
+  };
+  if (RunDialScreen(frames, dials, 2, texts) != DialScreenEnd::kAccepted) return;
+  // Keys pressed meanwhile stay pending for the editor.
+  w.HqRadius = dials[1].Value();
+  w.HqBonus = dials[0].Value();
 }
 
 void EnterUnitName(World& w, Frames& frames) {

@@ -42,7 +42,7 @@ void EndMove(World& w, Frames& frames, bool mark, OpportunityIndex* turnIndex) {
   w.MoverY = w.SelY;
   w.MoverCode = w.SelCode;
   OpportunityFireScan(w, frames, Shooters::kFriendly, turnIndex);
-  w.SelX = w.SelY = w.SelCode = 0;
+  w.Aim::ClearSelection();
 }
 
 bool WallAhead(const World& w) {
@@ -67,7 +67,7 @@ ComputerMove MoveComputerUnit(World& w, Frames& frames, OpportunityIndex* turnIn
     return {MoveEnding::kNoDestination, startX, startY};
   }
   if (w.StatusLayer.get(w.SelX, w.SelY) == kStatusMoved) {
-    w.SelX = w.SelY = w.SelCode = 0;
+    w.Aim::ClearSelection();
     return {MoveEnding::kAlreadyMoved, startX, startY};
   }
   w.PlayerAttackResult = 0;

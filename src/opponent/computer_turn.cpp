@@ -153,7 +153,7 @@ void PlayComputerTurn(World& w, Frames& shownFrames, TurnVisits& visits) {
   visits.ResetAllUnitFlags(w);
   if (w.EndTurnLit == 0) w.EndTurnLit = 1;
   else if (w.EndTurnLit == 1) w.EndTurnLit = 0;
-  w.SelX = w.SelY = w.SelCode = 0;
+  w.Aim::ClearSelection();
   frames.Keys().ClearKeys();
 
   visits.CountBothForces(w);
@@ -240,12 +240,10 @@ void Scan(Order order, Visit&& visit) {
   }
 }
 
-void ClearSelectionAndTarget(World& w) { w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0; }
-
 void PlainAdvance(World& w, Frames& frames, const Phase& phase) {
   const bool terrain201 = phase.kind == Kind::kTerrain201;
   Scan(phase.outer, [&](int x, int y) {
-    ClearSelectionAndTarget(w);
+    w.Aim::Clear();
     const int32_t code = w.UnitCodeLayer.at(x, y);
     if (code == 0) return;
     if (SelectsMover(code)) w.SelX = x, w.SelY = y, w.SelCode = code;
@@ -274,7 +272,7 @@ void PlainBonusTerrain(World& w) {
 void PlainFire(World& w, Frames& frames, const Phase& phase) {
   const int number = phase.number;
   Scan(phase.outer, [&](int tx, int ty) {
-    ClearSelectionAndTarget(w);
+    w.Aim::Clear();
     if (w.UnitCodeLayer.at(tx, ty) == 0) return;
     Scan(phase.inner, [&](int x, int y) {
       AimAt(w, x, y, tx, ty);

@@ -100,8 +100,6 @@ void FindTurnCells(const World& w, TurnCells& cells) {
 
 namespace {
 
-void ClearSelectionAndTarget(World& w) { w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0; }
-
 // The generator jumps over `count` draws of two steps each.
 void SkipDraws(World& w, int64_t count) {
   if (count > 0) w.rng.Skip(2 * static_cast<uint64_t>(count));
@@ -116,11 +114,11 @@ void ForEachOuterUnit(World& w, const KeySet& units, Order order, Visit&& visit)
     place = PlaceOf(key, order);
     const int x = XOf(key), y = YOf(key);
     if (w.UnitCodeLayer.at(x, y) == 0) continue;
-    ClearSelectionAndTarget(w);
+    w.Aim::Clear();
     visit(x, y);
     lastCellVisited = place == kCells - 1;
   }
-  if (!lastCellVisited) ClearSelectionAndTarget(w);
+  if (!lastCellVisited) w.Aim::Clear();
 }
 
 // The inner scan of an advance (phases 1 and 10) or of the move onto terrain 201 (11) for
@@ -134,9 +132,12 @@ void AdvanceInner(World& w, Frames& frames, TurnContext& turn, const Phase& phas
   int32_t place = -1;  // the last inner cell accounted for
   for (;;) {
     const int32_t v = w.MoveLeftLayer.at(w.SelX, w.SelY);
-    const bool draws = v > 50;
-    // No reach of this selection can exceed this.
-    const int64_t most = draws ? v : (terrain201 ? 40 : v);
+    // Whether the reach draws, and the farthest reach it can give.
+    bool draws = false;
+    const int64_t most = MoveReachBy(v, terrain201, [&](int lo, int hi) {
+      draws = true;
+      return std::max(lo, hi);
+    });
     int32_t key = -1;
     if (most > 0) {
       const int64_t span = std::min<int64_t>(most - 1, kLayerWidth);

@@ -87,10 +87,15 @@ inline int FireDraws(int phase, int32_t v) {
 }
 
 // The reach of an advance (phases 1 and 10) or of the move onto terrain 201 (phase 11):
-// v itself (40 in phase 11), or a fresh draw when v is above 50.
-inline int32_t MoveReach(World& w, int32_t v, bool terrain201) {
-  if (v > 50) return w.rng.RollRange(v - 40, v);
+// v itself (40 in phase 11), or a fresh draw when v is above 50. `roll` is RollRange or a
+// stand-in that counts the draws or gives their bounds.
+template <class Roll>
+int32_t MoveReachBy(int32_t v, bool terrain201, Roll&& roll) {
+  if (v > 50) return roll(v - 40, v);
   return terrain201 ? 40 : v;
+}
+inline int32_t MoveReach(World& w, int32_t v, bool terrain201) {
+  return MoveReachBy(v, terrain201, [&](int lo, int hi) { return w.rng.RollRange(lo, hi); });
 }
 
 // Steps 3.1 to 3.3 of an advance, for the outer cell (x, y) and the destination (tx, ty)

@@ -158,7 +158,7 @@ void TakeBack(World& w) {
     w.ScoreLastTurn = 0;
   }
   w.TurnJustEnded = 0;
-  w.SelX = w.SelY = w.SelCode = 0;
+  w.Aim::ClearSelection();
   w.TargetX = w.TargetY = w.TargetCode = 0;
   w.LastHitX = w.LastHitY = 0;
 }

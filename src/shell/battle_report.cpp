@@ -73,7 +73,7 @@ class AnchorSums {
 
 }  // namespace
 
-void CountObjectivesPlain(World& w) {
+void CountObjectivesReference(World& w) {
   w.ObjectivesHeld = w.EnemyObjectivesHeld = 0;
   for (int x = 0; x < kLayerWidth; ++x)
     for (int y = 0; y <= kBoardBottom; ++y) {

@@ -21,7 +21,7 @@ void DrawBattleReport(const World& w, Sketch& s);
 // counts for the side with more unit anchors in the 41 by 41 square around it.
 void CountObjectives(World& w);
 // The same, box by box for every objective pixel: the form CountObjectives must match.
-void CountObjectivesPlain(World& w);
+void CountObjectivesReference(World& w);
 
 // The report's text lines, in drawing order.
 struct ReportLine {

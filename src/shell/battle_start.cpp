@@ -81,7 +81,8 @@ void BattleStartValues(World& w) {
   w.Score = w.ScoreLastTurn = w.BalanceTotal = w.FriendlyTotal = w.EnemyTotal = 0;
   for (const Side side : {Side::kFriendly, Side::kEnemy})
     for (const When when : {When::kNow, When::kLastTurn}) SetTotals(w, side, when, ForceTotals{});
-  w.SelX = w.SelY = w.SelCode = w.PickX = w.PickY = w.PickCode = 0;
+  w.Aim::ClearSelection();
+  w.PickX = w.PickY = w.PickCode = 0;
   w.TargetX = w.TargetY = w.TargetCode = 0;
   w.SelHqBonus = w.SelTem = w.SelTerrainKnown = w.MoveMode = 0;
   w.LosWasBad = w.LastAttackMissed = 0;

@@ -127,6 +127,15 @@ struct Composer {
 
 }  // namespace
 
+void DrawSelectionFrame(Canvas& c, const Pictures& pics, int sx, int sy) {
+  const Picture* across = pics.Gfx(Pic::FrameAcross);
+  const Picture* down = pics.Gfx(Pic::FrameDown);
+  c.DrawPicture(across, sx, sy);
+  c.DrawPicture(across, sx, sy + 24);
+  c.DrawPicture(down, sx, sy);
+  c.DrawPicture(down, sx + 24, sy);
+}
+
 void DrawHqSquareAround(Canvas& c, int32_t radius, int cx, int cy) {
   const int64_t r = radius;
   int64_t x1 = int64_t{cx} - r, y1 = int64_t{cy} - r, x2 = int64_t{cx} + r, y2 = int64_t{cy} + r;
@@ -145,8 +154,9 @@ void DrawHqSquareAround(Canvas& c, int32_t radius, int cx, int cy) {
   c.DrawSegment(ax, by, bx, by);
 }
 
-void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, const Pictures& pics, Canvas& c,
-                  bool plainScans) {
+// Both forms: `everyCell` makes every pass visit every cell.
+static void Compose(const World& w, const BoardFacts& f, BoardVariant variant, const Pictures& pics, Canvas& c,
+                    bool everyCell) {
   const VariantRules& rules = RulesOf(variant);
   Composer comp{w, pics, c, {}};
   const int32_t code = f.selCode;
@@ -156,12 +166,12 @@ void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, con
   // Board, markers, computer counters. A solid board as wide as the screen leaves only the
   // rows below it to clear.
   const Picture* board = pics.board.get();
-  if (!plainScans && board && board->solid && board->width >= kScreenWidth)
+  if (!everyCell && board && board->solid && board->width >= kScreenWidth)
     c.FillRect(0, board->height, kScreenWidth, kScreenHeight - board->height, 0xFF000000u);
   else
     c.Clear();
   c.DrawPicture(board, 0, 0);
-  if (plainScans) {
+  if (everyCell) {
     comp.TerrainPass();
     comp.CounterPass(kFirstEnemyCounter, kLastEnemyCounter, false);
     if (rules.friendlyPassEarly) comp.CounterPass(1, kLastFriendlyCounter, false);
@@ -219,7 +229,7 @@ void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, con
 
   // HQ ranges.
   if (rules.squaresAndFrame && w.ShowHqSquare == 1) {
-    if (plainScans) {
+    if (everyCell) {
       for (int x = 0; x < kLayerWidth; ++x) {
         const int32_t* codes = w.UnitCodeLayer.Column(x);
         for (int y = 0; y <= kBoardBottom; ++y)
@@ -232,19 +242,12 @@ void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, con
 
   // Friendly counters, objectives kept visible on top of them.
   if (!rules.friendlyPassEarly) {
-    if (plainScans) comp.CounterPass(1, kLastFriendlyCounter, true);
+    if (everyCell) comp.CounterPass(1, kLastFriendlyCounter, true);
     else comp.FastCounterPass(comp.cells.friendlies, 1, kLastFriendlyCounter, true);
   }
 
   // Selection frame.
-  if (rules.squaresAndFrame && code > 0) {
-    const Picture* across = pics.Gfx(Pic::FrameAcross);
-    const Picture* down = pics.Gfx(Pic::FrameDown);
-    c.DrawPicture(across, sx, sy);
-    c.DrawPicture(across, sx, sy + 24);
-    c.DrawPicture(down, sx, sy);
-    c.DrawPicture(down, sx + 24, sy);
-  }
+  if (rules.squaresAndFrame && code > 0) DrawSelectionFrame(c, pics, sx, sy);
 
   // The command area the HQ would have at the pointer.
   const int32_t status = f.status, fired = f.fired;
@@ -287,6 +290,15 @@ void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, con
 
   // Crossbones on the last unit hit.
   if (w.LastHitX > 0) c.DrawPicture(pics.Gfx(Pic::Crossbones), w.LastHitX, w.LastHitY);
+}
+
+void ComposeBoard(const World& w, const BoardFacts& f, BoardVariant variant, const Pictures& pics, Canvas& c) {
+  Compose(w, f, variant, pics, c, false);
+}
+
+void ComposeBoardReference(const World& w, const BoardFacts& f, BoardVariant variant, const Pictures& pics,
+                           Canvas& c) {
+  Compose(w, f, variant, pics, c, true);
 }
 
 }  // namespace pf

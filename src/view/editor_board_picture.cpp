@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "view/board_picture.h"
+
 namespace pf {
 
 namespace {
@@ -70,12 +72,7 @@ void ComposeEditorBoard(const World& w, const Pictures& pics, Canvas& c) {
                     " Rg" + at(w.MoveLeftLayer),
                 35, 582);
     c.DrawLabel("= " + at(w.StrengthLayer), 200, 570);
-    const Picture* across = pics.Gfx(Pic::FrameAcross);
-    const Picture* down = pics.Gfx(Pic::FrameDown);
-    c.DrawPicture(across, sx, sy);
-    c.DrawPicture(across, sx, sy + 24);
-    c.DrawPicture(down, sx, sy);
-    c.DrawPicture(down, sx + 24, sy);
+    DrawSelectionFrame(c, pics, sx, sy);
   }
 }
 

@@ -7,7 +7,8 @@ namespace pf {
 
 BoardFacts WindowFrames::DrawBoard(BoardVariant variant, const HqAnchors* hqs) {
   const BoardFacts facts = BoardUpkeep(world_, variant, PointerFor(world_, platform_), hqs);
-  ComposeBoard(world_, facts, variant, pictures_, platform_.Screen(), plainScans);
+  if (composeByReference) ComposeBoardReference(world_, facts, variant, pictures_, platform_.Screen());
+  else ComposeBoard(world_, facts, variant, pictures_, platform_.Screen());
   return facts;
 }
 

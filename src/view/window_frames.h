@@ -41,9 +41,9 @@ class WindowFrames : public Frames {
   // The notice, the game's pointer picture, then the frame is presented.
   void EndFrame();
 
-  // Board passes visit every cell one by one: the reference the fast passes are checked
-  // and measured against.
-  bool plainScans = false;
+  // Board pictures are composed by ComposeBoardReference: the reference the fast passes
+  // are checked and measured against.
+  bool composeByReference = false;
 
  private:
   void Finish(FrameEnd end);

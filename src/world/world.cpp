@@ -23,6 +23,11 @@ std::array<const Layer*, kLayerCount> World::FileOrderLayers() const {
 
 namespace {
 
+// The hash takes every scalar once.
+#define PF_COUNT(...) +1
+static_assert(0 PF_HASHED_SCALARS(PF_COUNT) == 0 PF_BATTLE_SCALARS(PF_COUNT) PF_SCREEN_SCALARS(PF_COUNT) PF_AIM_SCALARS(PF_COUNT));
+#undef PF_COUNT
+
 struct LayerPair {
   Layer World::*current;
   Layer World::*backup;
@@ -96,40 +101,44 @@ void RestoreChangedBoardRows(const Layer& backup, Layer& current) {
   current.ForgetChanges();
 }
 
+// The three attack-result scalars that a snapshot keeps with the layers.
+void BackUpResultScalars(World& w) {
+  w.PlayerAttackResultBackup = w.PlayerAttackResult;
+  w.CpuHitsBackup = w.CpuHits;
+  w.HitsSoFarBackup = w.HitsSoFar;
+}
+void RestoreResultScalars(World& w) {
+  w.PlayerAttackResult = w.PlayerAttackResultBackup;
+  w.CpuHits = w.CpuHitsBackup;
+  w.HitsSoFar = w.HitsSoFarBackup;
+}
+
 }  // namespace
 
-void TakeSnapshotByFullCopy(World& w) {
+void TakeSnapshotReference(World& w) {
   for (const LayerPair& p : kPairs) {
     CopyBoardRows(w.*p.current, w.*p.backup);
     (w.*p.current).ForgetChanges();
   }
-  w.PlayerAttackResultBackup = w.PlayerAttackResult;
-  w.CpuHitsBackup = w.CpuHits;
-  w.HitsSoFarBackup = w.HitsSoFar;
+  BackUpResultScalars(w);
 }
 
-void RestoreSnapshotByFullCopy(World& w) {
+void RestoreSnapshotReference(World& w) {
   for (const LayerPair& p : kPairs) {
     CopyBoardRows(w.*p.backup, w.*p.current);
     (w.*p.current).ForgetChanges();
   }
-  w.PlayerAttackResult = w.PlayerAttackResultBackup;
-  w.CpuHits = w.CpuHitsBackup;
-  w.HitsSoFar = w.HitsSoFarBackup;
+  RestoreResultScalars(w);
 }
 
 void TakeSnapshot(World& w) {
   for (const LayerPair& p : kPairs) CopyChangedBoardRows(w.*p.current, w.*p.backup);
-  w.PlayerAttackResultBackup = w.PlayerAttackResult;
-  w.CpuHitsBackup = w.CpuHits;
-  w.HitsSoFarBackup = w.HitsSoFar;
+  BackUpResultScalars(w);
 }
 
 void RestoreSnapshot(World& w) {
   for (const LayerPair& p : kPairs) RestoreChangedBoardRows(w.*p.backup, w.*p.current);
-  w.PlayerAttackResult = w.PlayerAttackResultBackup;
-  w.CpuHits = w.CpuHitsBackup;
-  w.HitsSoFar = w.HitsSoFarBackup;
+  RestoreResultScalars(w);
 }
 
 uint64_t StateHash(const World& w) {
@@ -145,8 +154,8 @@ uint64_t StateHash(const World& w) {
   for (const std::string& n : w.EnemyNames) h.Text(n);
   h.Text(w.NameBuffer);
   for (const std::string& n : w.MenuLabels) h.Text(n);
-#define PF_HASH_SCALAR(name, initial) h.Int(w.name);
-  PF_WORLD_SCALARS(PF_HASH_SCALAR)
+#define PF_HASH_SCALAR(name) h.Int(w.name);
+  PF_HASHED_SCALARS(PF_HASH_SCALAR)
 #undef PF_HASH_SCALAR
   h.Int(w.rng.State());
   // Mixed in only when set, so that digests pinned before it existed still hold.

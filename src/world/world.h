@@ -142,45 +142,97 @@ constexpr int kNameLength = 22;
 constexpr int kNamesPerSide = 15;
 constexpr int kLayerCount = 10;
 
-// Every scalar of the world, with its value when the program starts.
-#define PF_WORLD_SCALARS(X)                                                                    \
-  X(ScenarioIndex, 0) X(WindowedMode, 1) X(ShowSteps, 0)                                     \
-  X(DelayCount1, 0) X(DelayCount2, 0) X(DelayCount3, 0) X(DelayCount4, 0) X(DelayCount5, 0)  \
-  X(HqRadius, 100) X(HqBonus, 35) X(ActiveHqRadius, 100)                                     \
-  X(SelX, 0) X(SelY, 0) X(SelCode, 0) X(MoveMode, 0)                                         \
-  X(PickX, 0) X(PickY, 0) X(PickCode, 0) X(TargetX, 0) X(TargetY, 0) X(TargetCode, 0)        \
-  X(SelHqBonus, 0) X(SelTem, 0) X(SelTerrainPenalty, 0) X(SelTerrainKnown, 0)                \
-  X(DieWhite1, 1) X(DieWhite2, 6) X(DieRed1, 4) X(DieRed2, 3)                                \
-  X(PlayerAttackResult, 0) X(CpuHits, 0) X(HitsSoFar, 0)                                     \
-  X(PlayerAttackResultBackup, 0) X(CpuHitsBackup, 0) X(HitsSoFarBackup, 0)                   \
-  X(LosWasBad, 0) X(LastAttackMissed, 0) X(LastAttackOutcome, 0) X(LastHitX, 0) X(LastHitY, 0) \
-  X(Score, 0) X(ScoreLastTurn, 0) X(BalanceTotal, 0) X(FriendlyTotal, 0) X(EnemyTotal, 0)    \
+// Every scalar of the world, with its value when the program starts, in three groups:
+// the battle's own state, what the screens show and remember between frames, and the
+// selection and target the rules aim with.
+#define PF_BATTLE_SCALARS(X)                                                                 \
+  X(ScenarioIndex, 0) X(HqRadius, 100) X(HqBonus, 35) X(ActiveHqRadius, 100) X(MoveMode, 0)  \
+  X(PickX, 0) X(PickY, 0) X(PickCode, 0) X(SelHqBonus, 0) X(SelTem, 0)                       \
+  X(SelTerrainPenalty, 0) X(SelTerrainKnown, 0) X(DieWhite1, 1) X(DieWhite2, 6)              \
+  X(DieRed1, 4) X(DieRed2, 3) X(PlayerAttackResult, 0) X(CpuHits, 0) X(HitsSoFar, 0)         \
+  X(PlayerAttackResultBackup, 0) X(CpuHitsBackup, 0) X(HitsSoFarBackup, 0) X(LosWasBad, 0)   \
+  X(LastAttackMissed, 0) X(LastAttackOutcome, 0) X(LastHitX, 0) X(LastHitY, 0) X(Score, 0)   \
+  X(ScoreLastTurn, 0) X(BalanceTotal, 0) X(FriendlyTotal, 0) X(EnemyTotal, 0)                \
   X(FriendlyTopTurns, 0) X(EnemyTopTurns, 0) X(TurnNumber, 0) X(TurnJustEnded, 0)            \
-  X(ResultsPage, 0) X(ResultsPickRow, 0) X(ResultsPickPage, 0) X(ShowPickedAttack, 0)        \
-  X(EndTurnLit, 0) X(SavedLit, 0) X(LoadedLit, 0) X(ShowUnitMarks, 0) X(ShowHqSquare, 0)     \
-  X(ObjectivesHeld, 0) X(EnemyObjectivesHeld, 0)                                             \
-  X(FriendlyUnits, 0) X(FriendlyStrength, 0) X(FriendlyArmoredUnits, 0) X(FriendlyArmor, 0)  \
-  X(FriendlyAntiArmorUnits, 0) X(FriendlyAntiArmor, 0)                                       \
-  X(EnemyUnits, 0) X(EnemyStrength, 0) X(EnemyArmoredUnits, 0) X(EnemyArmor, 0)              \
-  X(EnemyAntiArmorUnits, 0) X(EnemyAntiArmor, 0)                                             \
-  X(FriendlyUnitsLast, 0) X(FriendlyStrengthLast, 0) X(FriendlyArmoredUnitsLast, 0)          \
-  X(FriendlyArmorLast, 0) X(FriendlyAntiArmorUnitsLast, 0) X(FriendlyAntiArmorLast, 0)       \
-  X(EnemyUnitsLast, 0) X(EnemyStrengthLast, 0) X(EnemyArmoredUnitsLast, 0)                   \
-  X(EnemyArmorLast, 0) X(EnemyAntiArmorUnitsLast, 0) X(EnemyAntiArmorLast, 0)                \
-  X(LinePointCount, 0) X(LineX1, 0) X(LineY1, 0) X(LineX2, 0) X(LineY2, 0)                   \
-  X(AttackLogRow, 0)                                                                         \
-  X(AttackerX, 0) X(AttackerY, 0) X(AttackerCode, 0)                                         \
-  X(FireMode, 0) X(HitFlag, 0) X(DefenderTem, 0) X(OpportunityRoll, 0)                       \
-  X(MoverX, 0) X(MoverY, 0) X(MoverCode, 0) X(FireRange, 0)                                  \
-  X(LosBlocked, 0) X(LineReversed, 0)                                                        \
-  X(PrevPickX, 0) X(PrevPickY, 0) X(PickBeforePrev, 0)                                       \
-  X(PromptX, 0) X(PromptY, 0) X(PromptChoice, 0) X(TargetTem, 0)                             \
-  X(LastWheel, 0) X(MoveBudget, 0)                                                           \
-  X(EditorTab, 0) X(EditorItem, 0) X(PlaceX, 0) X(PlaceY, 0)                                 \
-  X(TitleClicked, 0)
+  X(ObjectivesHeld, 0) X(EnemyObjectivesHeld, 0) X(FriendlyUnits, 0) X(FriendlyStrength, 0)  \
+  X(FriendlyArmoredUnits, 0) X(FriendlyArmor, 0) X(FriendlyAntiArmorUnits, 0)                \
+  X(FriendlyAntiArmor, 0) X(EnemyUnits, 0) X(EnemyStrength, 0) X(EnemyArmoredUnits, 0)       \
+  X(EnemyArmor, 0) X(EnemyAntiArmorUnits, 0) X(EnemyAntiArmor, 0) X(FriendlyUnitsLast, 0)    \
+  X(FriendlyStrengthLast, 0) X(FriendlyArmoredUnitsLast, 0) X(FriendlyArmorLast, 0)          \
+  X(FriendlyAntiArmorUnitsLast, 0) X(FriendlyAntiArmorLast, 0) X(EnemyUnitsLast, 0)          \
+  X(EnemyStrengthLast, 0) X(EnemyArmoredUnitsLast, 0) X(EnemyArmorLast, 0)                   \
+  X(EnemyAntiArmorUnitsLast, 0) X(EnemyAntiArmorLast, 0) X(LinePointCount, 0) X(LineX1, 0)   \
+  X(LineY1, 0) X(LineX2, 0) X(LineY2, 0) X(AttackLogRow, 0) X(AttackerX, 0) X(AttackerY, 0)  \
+  X(AttackerCode, 0) X(FireMode, 0) X(HitFlag, 0) X(DefenderTem, 0) X(OpportunityRoll, 0)    \
+  X(MoverX, 0) X(MoverY, 0) X(MoverCode, 0) X(FireRange, 0) X(LosBlocked, 0)                 \
+  X(LineReversed, 0) X(PrevPickX, 0) X(PrevPickY, 0) X(PickBeforePrev, 0) X(TargetTem, 0)    \
+  X(MoveBudget, 0)
+
+#define PF_SCREEN_SCALARS(X)                                                                \
+  X(WindowedMode, 1) X(ShowSteps, 0) X(DelayCount1, 0) X(DelayCount2, 0) X(DelayCount3, 0)  \
+  X(DelayCount4, 0) X(DelayCount5, 0) X(ResultsPage, 0) X(ResultsPickRow, 0)                \
+  X(ResultsPickPage, 0) X(ShowPickedAttack, 0) X(EndTurnLit, 0) X(SavedLit, 0)              \
+  X(LoadedLit, 0) X(ShowUnitMarks, 0) X(ShowHqSquare, 0) X(PromptX, 0) X(PromptY, 0)        \
+  X(PromptChoice, 0) X(LastWheel, 0) X(EditorTab, 0) X(EditorItem, 0) X(PlaceX, 0)          \
+  X(PlaceY, 0) X(TitleClicked, 0)
+
+#define PF_AIM_SCALARS(X)                                                           \
+  X(SelX, 0) X(SelY, 0) X(SelCode, 0) X(TargetX, 0) X(TargetY, 0) X(TargetCode, 0)
+
+// Every scalar in the order the state hash takes them: fixed, since pinned replays and
+// digests depend on it.
+#define PF_HASHED_SCALARS(X)                                                                 \
+  X(ScenarioIndex) X(WindowedMode) X(ShowSteps) X(DelayCount1) X(DelayCount2)                \
+  X(DelayCount3) X(DelayCount4) X(DelayCount5) X(HqRadius) X(HqBonus) X(ActiveHqRadius)      \
+  X(SelX) X(SelY) X(SelCode) X(MoveMode) X(PickX) X(PickY) X(PickCode) X(TargetX)            \
+  X(TargetY) X(TargetCode) X(SelHqBonus) X(SelTem) X(SelTerrainPenalty) X(SelTerrainKnown)   \
+  X(DieWhite1) X(DieWhite2) X(DieRed1) X(DieRed2) X(PlayerAttackResult) X(CpuHits)           \
+  X(HitsSoFar) X(PlayerAttackResultBackup) X(CpuHitsBackup) X(HitsSoFarBackup) X(LosWasBad)  \
+  X(LastAttackMissed) X(LastAttackOutcome) X(LastHitX) X(LastHitY) X(Score)                  \
+  X(ScoreLastTurn) X(BalanceTotal) X(FriendlyTotal) X(EnemyTotal) X(FriendlyTopTurns)        \
+  X(EnemyTopTurns) X(TurnNumber) X(TurnJustEnded) X(ResultsPage) X(ResultsPickRow)           \
+  X(ResultsPickPage) X(ShowPickedAttack) X(EndTurnLit) X(SavedLit) X(LoadedLit)              \
+  X(ShowUnitMarks) X(ShowHqSquare) X(ObjectivesHeld) X(EnemyObjectivesHeld)                  \
+  X(FriendlyUnits) X(FriendlyStrength) X(FriendlyArmoredUnits) X(FriendlyArmor)              \
+  X(FriendlyAntiArmorUnits) X(FriendlyAntiArmor) X(EnemyUnits) X(EnemyStrength)              \
+  X(EnemyArmoredUnits) X(EnemyArmor) X(EnemyAntiArmorUnits) X(EnemyAntiArmor)                \
+  X(FriendlyUnitsLast) X(FriendlyStrengthLast) X(FriendlyArmoredUnitsLast)                   \
+  X(FriendlyArmorLast) X(FriendlyAntiArmorUnitsLast) X(FriendlyAntiArmorLast)                \
+  X(EnemyUnitsLast) X(EnemyStrengthLast) X(EnemyArmoredUnitsLast) X(EnemyArmorLast)          \
+  X(EnemyAntiArmorUnitsLast) X(EnemyAntiArmorLast) X(LinePointCount) X(LineX1) X(LineY1)     \
+  X(LineX2) X(LineY2) X(AttackLogRow) X(AttackerX) X(AttackerY) X(AttackerCode) X(FireMode)  \
+  X(HitFlag) X(DefenderTem) X(OpportunityRoll) X(MoverX) X(MoverY) X(MoverCode)              \
+  X(FireRange) X(LosBlocked) X(LineReversed) X(PrevPickX) X(PrevPickY) X(PickBeforePrev)     \
+  X(PromptX) X(PromptY) X(PromptChoice) X(TargetTem) X(LastWheel) X(MoveBudget)              \
+  X(EditorTab) X(EditorItem) X(PlaceX) X(PlaceY) X(TitleClicked)
+
+#define PF_DECLARE_SCALAR(name, initial) int32_t name = initial;
+
+// The battle: the board's and the forces' state, dice, results, the turn, the attack
+// being resolved and the rules' other working values.
+struct BattleState {
+  PF_BATTLE_SCALARS(PF_DECLARE_SCALAR)
+};
+
+// The screens: settings, the results pages, the lit buttons, the attack prompt, the wheel,
+// the editor and the title page.
+struct ScreenState {
+  PF_SCREEN_SCALARS(PF_DECLARE_SCALAR)
+};
+
+// The selection and the target the rules aim with: between actions the player's selected
+// unit; while a scan runs, the pair of cells it is looking at. Scans clear it before each
+// outer cell, as the rules do.
+struct Aim {
+  PF_AIM_SCALARS(PF_DECLARE_SCALAR)
+  void Clear() { SelX = SelY = SelCode = TargetX = TargetY = TargetCode = 0; }
+  void ClearSelection() { SelX = SelY = SelCode = 0; }
+};
+
+#undef PF_DECLARE_SCALAR
 
 // The whole state of the game: layers, their backups, tables, names and scalars.
-struct World {
+struct World : BattleState, ScreenState, Aim {
   // Current layers.
   Layer UnitCodeLayer, StrengthLayer, StatusLayer, FiredLayer, ArmorLayer, AntiArmorLayer, TerrainLayer,
       ShakenLayer, MoveLeftLayer, MoveFullLayer;
@@ -197,10 +249,6 @@ struct World {
   std::string NameBuffer;                                // the editor's name being typed
   std::array<std::string, 10> MenuLabels;
   bool MenuLabelsSet = false;
-
-#define PF_DECLARE_SCALAR(name, initial) int32_t name = initial;
-  PF_WORLD_SCALARS(PF_DECLARE_SCALAR)
-#undef PF_DECLARE_SCALAR
 
   Rng rng;
 
@@ -220,8 +268,8 @@ void TakeSnapshot(World& w);
 // The reverse copy over the same area, again of the changed columns only.
 void RestoreSnapshot(World& w);
 // Both as whole copies of rows 0..565: the plain form the two above must match.
-void TakeSnapshotByFullCopy(World& w);
-void RestoreSnapshotByFullCopy(World& w);
+void TakeSnapshotReference(World& w);
+void RestoreSnapshotReference(World& w);
 
 // A 64-bit digest of everything that defines the game: layers, backups, tables, names,
 // scalars and the generator state. Two runs that agree on it are the same game.

@@ -246,12 +246,12 @@ TEST_F(BoardTest, FastScansDrawExactlyWhatThePlainScansDraw) {
     for (const BoardVariant variant : {BoardVariant::kBattle, BoardVariant::kComputerAttack,
                                        BoardVariant::kFriendlyDice, BoardVariant::kComputerDice}) {
       game_.world = *fast;
-      game_.frames.plainScans = true;
+      game_.frames.composeByReference = true;
       DrawBoard(game_, variant);
       const std::vector<uint32_t> plainPixels(screen().Data(), screen().Data() + kScreenWidth * kScreenHeight);
       const uint64_t plainState = StateHash(game_.world);
       game_.world = *fast;
-      game_.frames.plainScans = false;
+      game_.frames.composeByReference = false;
       DrawBoard(game_, variant);
       ASSERT_TRUE(std::equal(plainPixels.begin(), plainPixels.end(), screen().Data())) << "board " << board;
       ASSERT_EQ(StateHash(game_.world), plainState) << "board " << board;
@@ -283,13 +283,13 @@ TEST_F(BoardTest, ABoardFlattenedOnBlackDrawsLikeTheBoardWithHoles) {
     platform_.Screen().FillRect(0, 0, 800, 600, 0xFF123456u);  // what the last frame left
     game_.pictures.board = std::make_unique<Picture>(*holes);
     w() = start;
-    game_.frames.plainScans = true;
+    game_.frames.composeByReference = true;
     DrawBoard(game_);
     const std::vector<uint32_t> plainPixels(screen().Data(), screen().Data() + kScreenWidth * kScreenHeight);
     platform_.Screen().FillRect(0, 0, 800, 600, 0xFF654321u);
     game_.pictures.board = std::make_unique<Picture>(*flat);
     w() = start;
-    game_.frames.plainScans = false;
+    game_.frames.composeByReference = false;
     DrawBoard(game_);
     EXPECT_TRUE(std::equal(plainPixels.begin(), plainPixels.end(), screen().Data())) << rows << " rows";
   }

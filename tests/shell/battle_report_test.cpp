@@ -73,7 +73,7 @@ TEST(BattleReport, ObjectivesCountLikeThePlainBoxByBoxCount) {
     }
     auto plain = std::make_unique<World>(*w);
     CountObjectives(*w);
-    CountObjectivesPlain(*plain);
+    CountObjectivesReference(*plain);
     EXPECT_EQ(w->ObjectivesHeld, plain->ObjectivesHeld);
     EXPECT_EQ(w->EnemyObjectivesHeld, plain->EnemyObjectivesHeld);
     if (objectives != 0) {

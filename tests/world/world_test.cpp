@@ -113,10 +113,10 @@ TEST(Snapshot, CopyingChangedColumnsMatchesWholeCopies) {
       writes[what](*whole, copy);
     } else if (what == 8) {
       TakeSnapshot(*lazy);
-      TakeSnapshotByFullCopy(*whole);
+      TakeSnapshotReference(*whole);
     } else {
       RestoreSnapshot(*lazy);
-      RestoreSnapshotByFullCopy(*whole);
+      RestoreSnapshotReference(*whole);
     }
     ASSERT_EQ(StateHash(*lazy), StateHash(*whole)) << "step " << step << " (" << what << ")";
   }
@@ -126,7 +126,7 @@ TEST(Snapshot, CopyingChangedColumnsMatchesWholeCopies) {
   *lazy = *other;
   *whole = *other;
   TakeSnapshot(*lazy);
-  TakeSnapshotByFullCopy(*whole);
+  TakeSnapshotReference(*whole);
   EXPECT_EQ(lazy->UnitCodeBackup.at(400, 300), 5);
   EXPECT_EQ(StateHash(*lazy), StateHash(*whole));
 }
