@@ -12,8 +12,8 @@ namespace pf {
 constexpr int kOpportunityPasses = 7;
 
 // The reach, in pixels, of a shooter whose MoveLeftLayer value is `moveLeft`, in pass
-// 1..7. Some allowances draw from the generator (see the table in the .cpp); the draws
-// are made whatever stands on the shooter's pixel.
+// 1..7. Some allowances draw from the generator (the reach rule, ReachBy in
+// opportunity_rule.h); the draws are made whatever stands on the shooter's pixel.
 int32_t OpportunityReach(int pass, int32_t moveLeft, Rng& rng);
 
 struct OpportunityIndex;
