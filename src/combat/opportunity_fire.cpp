@@ -56,7 +56,7 @@ void RunScan(World& w, Shooters side, VisitShooters&& visitShooters) {
   for (int pass = 1; pass <= kOpportunityPasses; ++pass) {
     for (int i = targets.x0; i <= targets.x1; ++i)
       for (int j = targets.y0; j <= targets.y1; ++j) {
-        w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
+        w.Aim::Clear();
         if (w.UnitCodeLayer.at(i, j) == 0) continue;
         visitShooters(pass, i, j);
       }

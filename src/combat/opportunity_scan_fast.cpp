@@ -47,13 +47,13 @@ void RunScanOver(World& w, Shooters side, const std::vector<std::pair<int, int>>
         ++cell;
         continue;
       }
-      w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
+      w.Aim::Clear();
       cell += visitShooters(pass, i, j, cell);
       const auto [lastI, lastJ] = occupied[cell - 1];
       keepLast = pass == kOpportunityPasses && lastI == targets.x1 && lastJ == targets.y1;
     }
   }
-  if (!targets.Empty() && !keepLast) w.SelX = w.SelY = w.SelCode = w.TargetX = w.TargetY = w.TargetCode = 0;
+  if (!targets.Empty() && !keepLast) w.Aim::Clear();
   EndScan(w);
 }
 
@@ -156,7 +156,7 @@ bool RunWholeScanAsChain(FastScan& s) {
   s.w.FireMode = s.side == Shooters::kComputer ? 1 : 2;
   plans.scanChain.Run(s.w.rng);
   // Every cell visited cleared the working values and left them so.
-  if (!s.targets.Empty()) s.w.SelX = s.w.SelY = s.w.SelCode = s.w.TargetX = s.w.TargetY = s.w.TargetCode = 0;
+  if (!s.targets.Empty()) s.w.Aim::Clear();
   EndScan(s.w);
   s.lastVisit = plans.scanLast;
   return true;
