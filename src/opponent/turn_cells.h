@@ -41,6 +41,12 @@ constexpr int32_t LayerIndexOf(int x, int y) { return x * kLayerHeight + y; }
 // a cell without a unit (a hand-made file may have it anywhere) only ever makes that cell
 // draw in the fire phases; such a cell never gains movement, and loses it when a unit
 // passes over it.
+//
+// A cell is numbered in one of two ways, each where it is needed: the phases' key sets
+// use board keys (KeyOf: the board's 566 rows only, so that the distance between two keys
+// is the number of board cells a phase's scan passes over, and draws, in between); the
+// lists of layer cells use layer indexes (LayerIndexOf), since the turn's stock-taking and
+// resets cover the rows under the control bar too.
 struct TurnCells {
   KeySet units;       // board cells with a unit code
   // Board cells with a destination code (1 to 12) at the start. Only the computer's units
