@@ -21,6 +21,15 @@ class Sketch {
   virtual void Label(std::string_view text, int x, int y) = 0;
   // A white line, both end pixels included.
   virtual void Segment(int x1, int y1, int x2, int y2) = 0;
+
+  // The marks the game adds to help the player read the battle are drawn in colour; where
+  // nobody sees the frames they are not drawn at all.
+  // A line in a colour (0xAARRGGBB), solid or in dashes of four pixels.
+  virtual void ColourLine(int, int, int, int, uint32_t, bool /*dashed*/ = false) {}
+  // Text in a colour.
+  virtual void ColourLabel(std::string_view, int, int, uint32_t) {}
+  // A colour laid over a rectangle (x, y, width, height), mixed by its alpha.
+  virtual void Shade(int, int, int, int, uint32_t) {}
 };
 using SketchFn = std::function<void(Sketch&)>;
 

@@ -47,14 +47,18 @@ void Canvas::DrawLabel(std::string_view text, int x, int y, uint32_t argb) {
   }
 }
 
-void Canvas::DrawSegment(int x1, int y1, int x2, int y2, uint32_t argb) {
+void Canvas::DrawSegment(int x1, int y1, int x2, int y2, uint32_t argb) { DrawDashedSegment(x1, y1, x2, y2, argb, 0); }
+
+void Canvas::DrawDashedSegment(int x1, int y1, int x2, int y2, uint32_t argb, int dash) {
   // Bresenham with 64-bit error terms so far-off end points cannot overflow.
+  long long step = 0;
   long long dx = std::llabs(static_cast<long long>(x2) - x1), dy = -std::llabs(static_cast<long long>(y2) - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   long long err = dx + dy;
   long long x = x1, y = y1;
   for (;;) {
-    if (x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight) Plot(static_cast<int>(x), static_cast<int>(y), argb);
+    const bool gap = dash > 0 && (step++ / dash) % 2 == 1;
+    if (!gap) Plot(static_cast<int>(x), static_cast<int>(y), argb);
     if (x == x2 && y == y2) break;
     const long long e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += sx; }
@@ -67,6 +71,22 @@ void Canvas::FillRect(int x, int y, int w, int h, uint32_t argb) {
   const int y0 = std::max(0, y), y1 = std::min(kScreenHeight, y + h);
   for (int py = y0; py < y1; ++py)
     std::fill(&pixels_[py * kScreenWidth + x0], &pixels_[py * kScreenWidth + x0] + std::max(0, x1 - x0), argb);
+}
+
+void Canvas::ShadeRect(int x, int y, int w, int h, uint32_t argb) {
+  const uint32_t a = argb >> 24, keep = 255 - a;
+  const int x0 = std::max(0, x), x1 = std::min(kScreenWidth, x + w);
+  const int y0 = std::max(0, y), y1 = std::min(kScreenHeight, y + h);
+  for (int py = y0; py < y1; ++py)
+    for (int px = x0; px < x1; ++px) {
+      uint32_t& p = pixels_[py * kScreenWidth + px];
+      uint32_t mixed = 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t over = (argb >> shift) & 0xFF, under = (p >> shift) & 0xFF;
+        mixed |= ((over * a + under * keep + 127) / 255) << shift;
+      }
+      p = mixed;
+    }
 }
 
 }  // namespace pf

@@ -25,7 +25,11 @@ class Canvas {
   void DrawPicture(const Picture* picture, int x, int y);
   void DrawLabel(std::string_view text, int x, int y, uint32_t argb = 0xFFFFFFFFu);
   void DrawSegment(int x1, int y1, int x2, int y2, uint32_t argb = 0xFFFFFFFFu);
+  // The same line drawn in runs of `dash` pixels with gaps as long between them.
+  void DrawDashedSegment(int x1, int y1, int x2, int y2, uint32_t argb, int dash);
   void FillRect(int x, int y, int w, int h, uint32_t argb);
+  // Lays a colour over a rectangle, mixed with what is there by the colour's alpha.
+  void ShadeRect(int x, int y, int w, int h, uint32_t argb);
 
  private:
   void Plot(int x, int y, uint32_t argb) {

@@ -13,6 +13,14 @@
 
 namespace pf {
 
+// A short line in the control bar's message area, shown for about two seconds: why a click
+// ordered nothing, or that there is no computer turn to watch again.
+struct Hint {
+  std::string text;
+  int framesLeft = 0;
+};
+constexpr int kHintFrames = 120;
+
 // Everything one running game owns: the world, the platform it draws on, its program
 // folder and pictures. Every game procedure takes it; there are no hidden globals.
 struct Game {
@@ -36,12 +44,15 @@ struct Game {
   WindowFrames frames{platform, world, pictures, notice};
   bool menuPicturesLoaded = false;  // nfo.png and info.png are shown only once menu.txt has opened
   bool showReachOutline = false;    // key O in battle
+  Hint hint;
   // The scenarios' names as the menu shows them (modules/names.txt), for the window's title.
   std::map<int, std::string> scenarioNames;
 };
 
 // The window's title on the front screens; a battle adds its scenario, turn and score.
 constexpr const char* kProgramTitle = "Pixelfront";
+
+inline void ShowHint(Game& g, std::string text) { g.hint = Hint{std::move(text), kHintFrames}; }
 
 // Draws the notice and the game's own pointer picture, and presents the frame.
 inline void EndFrame(Game& g) { g.frames.EndFrame(); }

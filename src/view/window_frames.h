@@ -16,6 +16,11 @@ class CanvasSketch : public Sketch {
   void Counter(int32_t code, int x, int y) override { canvas_.DrawPicture(pictures_.Counter(code), x, y); }
   void Label(std::string_view text, int x, int y) override { canvas_.DrawLabel(text, x, y); }
   void Segment(int x1, int y1, int x2, int y2) override { canvas_.DrawSegment(x1, y1, x2, y2); }
+  void ColourLine(int x1, int y1, int x2, int y2, uint32_t argb, bool dashed) override {
+    canvas_.DrawDashedSegment(x1, y1, x2, y2, argb, dashed ? 4 : 0);
+  }
+  void ColourLabel(std::string_view text, int x, int y, uint32_t argb) override { canvas_.DrawLabel(text, x, y, argb); }
+  void Shade(int x, int y, int w, int h, uint32_t argb) override { canvas_.ShadeRect(x, y, w, h, argb); }
 
  private:
   Canvas& canvas_;
