@@ -12,10 +12,12 @@
 #include "combat/random_battle.h"
 #include "editor/editor.h"
 #include "opponent/computer_turn.h"
+#include "shell/battle_aids.h"
 #include "shell/battle_report.h"
 #include "shell/control_bar.h"
 #include "shell/game.h"
 #include "shell/saved_game.h"
+#include "shell/settings.h"
 #include "world/catalogue.h"
 
 namespace pf {
@@ -52,7 +54,7 @@ void DrawPickedAttack(const World& w, Sketch& p) {
 // Reach is counted from the counter's centre to the pointer, so the outline runs along the
 // last pixels that still count.
 void DrawReachOutline(const BoardFacts& f, Sketch& s) {
-  if (!IsFriendlyCounter(f.selCode) || f.moveLeft < 1) return;
+  if (!IsCounterCode(f.selCode) || f.moveLeft < 1) return;
   const int64_t r = f.moveLeft, cx = int64_t{f.selX} + 13, cy = int64_t{f.selY} + 13;
   const int64_t x0 = cx - r + 1, x1 = cx + r - 1, y0 = cy - r + 1, y1 = cy + r - 1;
   const int64_t left = std::max<int64_t>(x0, 0), right = std::min<int64_t>(x1, kLayerWidth - 1);
@@ -194,6 +196,18 @@ bool AskLeaveGame(Game& g) {
   }
 }
 
+namespace {
+
+// Key P: the move preview on or off, kept in the settings file for the next game.
+void TogglePreview(Game& g) {
+  g.showPreview = !g.showPreview;
+  std::string error;
+  if (!KeepPreviewSetting(g.Path("gfx/values.txt"), g.showPreview, &error)) ShowNotice(g, error);
+  ShowHint(g, g.showPreview ? "move preview on" : "move preview off");
+}
+
+}  // namespace
+
 void BattleFrame(Game& g) {
   World& w = g.world;
   Platform& p = g.platform;
@@ -215,6 +229,7 @@ void BattleFrame(Game& g) {
   if (p.KeyPresses(KeyLetter('U'))) w.ShowUnitMarks ^= 1;
   if (p.KeyPresses(KeyLetter('O'))) g.showReachOutline = !g.showReachOutline;
   if (p.KeyPresses(KeyLetter('W'))) g.frames.WatchFast(!g.frames.WatchingFast());
+  if (p.KeyPresses(KeyLetter('P'))) TogglePreview(g);
   if (p.KeyPresses(KeyLetter('Y'))) w.ShowSteps = 1;
   if (p.KeyPresses(KeyLetter('N'))) w.ShowSteps = 0;
 
@@ -244,22 +259,33 @@ void BattleFrame(Game& g) {
 
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
     p.WaitForRelease(kButtonLeft);
+    const ClickStart before = ClickStartOf(w);
     w.TargetX = p.PointerX();
     w.TargetY = p.PointerY();
     MoveSelectedUnit(w, g.frames);
     w.SelTerrainKnown = 0;
+    SayWhyMoveDidNothing(g, before);
   }
+  const bool rightPressed = p.ButtonHeld(kButtonRight) && !g.rightButtonWasHeld;
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonRight) && Inside(p, 1, 1, 799, 564)) {
     p.WaitForRelease(kButtonRight);
+    const ClickStart before = ClickStartOf(w);
     PickTargetAtPointer(w, p.PointerX(), p.PointerY());
+    const bool noTarget = w.TargetX == 0 && w.TargetY == 0;
     PlayerAttack(w, g.frames);
     w.SelTerrainKnown = 0;
+    SayWhyAttackDidNothing(g, before, noTarget);
+  } else if (rightPressed && Inside(p, 1, 1, 799, 564)) {
+    SayWhyRightClickDidNothing(g);
   }
+  g.rightButtonWasHeld = p.ButtonHeld(kButtonRight) != 0;
   if (p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 799, 564)) {
     p.WaitForRelease(kButtonLeft);
+    const ClickStart before = ClickStartOf(w);
     w.PlayerAttackResult = 0;
     PickUnitAtPointer(w, p.PointerX(), p.PointerY());
     w.SelTerrainKnown = 0;
+    SayWhySelectionDidNothing(g, before);
   }
 
   if (p.KeyPresses(kKeyLeft)) ArrowKey(w, PickNextFriendly, true);
@@ -282,7 +308,9 @@ void BattleFrame(Game& g) {
   g.frames.Over(
       [&](Sketch& s) {
         if (g.showReachOutline) DrawReachOutline(facts, s);
+        DrawEnemyHqSquares(w, s);
         DrawResultsAndDice(w, s);
+        DrawHint(g, s);
         if (g.frames.WatchingFast()) DrawFastWatchMark(s);
         if (w.ShowUnitMarks == 1) DrawUnitMarks(w, s);
         if (report) DrawBattleReport(w, s);

@@ -30,6 +30,7 @@ bool StartUp(Game& g) {
   w.DelayCount4 = settings.delay[3];
   w.DelayCount5 = settings.delay[4];
   w.WindowedMode = settings.windowed ? 1 : 0;
+  g.showPreview = settings.preview;
   g.platform.OpenScreen(settings.windowed);
   g.platform.HidePointer();
   // On stderr and, now that there is a screen, across the top of it.

@@ -45,6 +45,8 @@ struct Game {
   bool menuPicturesLoaded = false;  // nfo.png and info.png are shown only once menu.txt has opened
   bool showReachOutline = false;    // key O in battle
   Hint hint;
+  bool showPreview = true;          // key P, kept in gfx/values.txt
+  bool rightButtonWasHeld = false;  // a right click is told apart from a held button
   // The scenarios' names as the menu shows them (modules/names.txt), for the window's title.
   std::map<int, std::string> scenarioNames;
 };

@@ -29,6 +29,31 @@ TEST(Settings, UnusableFilesOpenAWindowWithoutDelay) {
   EXPECT_NE(missing.problem.find("/nonexistent/values.txt"), std::string::npos);
 }
 
+// P keeps the move preview's setting as line 7; every other byte of the player's file stays.
+TEST(Settings, PreviewLineIsKeptBesideThePlayersLines) {
+  const auto bytes = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
+  const auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+  struct Case {
+    std::string before;
+    bool preview;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"1\n2\n3\n4\n5\nY\n", false, "1\n2\n3\n4\n5\nY\nmove preview (P) Y or N: N\n"},
+      {"1\n2\n3\n4\n5\nY", false, "1\n2\n3\n4\n5\nY\nmove preview (P) Y or N: N\n"},
+      {"a 1\r\n2\r\n3\r\n4\r\n5\r\nN\r\nold N\r\nmine\r\n", true,
+       "a 1\r\n2\r\n3\r\n4\r\n5\r\nN\r\nmove preview (P) Y or N: Y\r\nmine\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string after = text(WithPreviewLine(bytes(c.before), c.preview));
+    EXPECT_EQ(after, c.after) << c.before;
+    EXPECT_EQ(Parse(after).preview, c.preview) << after;
+    EXPECT_EQ(Parse(after).windowed, Parse(c.before).windowed) << after;
+  }
+  EXPECT_TRUE(Parse("1\n2\n3\n4\n5\nY\n").preview);  // on unless the file says N
+  EXPECT_TRUE(WithPreviewLine(bytes("1\n2\n3\n4\n5\n"), true).empty());  // not the game's to repair
+}
+
 TEST(StepDelay, LengthGrowsWithTheCountsAndIsCapped) {
   EXPECT_EQ(StepDelayNanos({0, 0, 0, 0, 0}), 1);  // a single empty iteration
   EXPECT_EQ(StepDelayNanos({500, 0, 0, 0, 0}), 501);
