@@ -17,6 +17,7 @@
 #include "platform/headless_platform.h"
 #include "opponent/computer_turn.h"
 #include "shell/battle.h"
+#include "shell/battle_preview.h"
 #include "shell/battle_start.h"
 #include "shell/saved_game.h"
 #include "platform/picture.h"
@@ -156,6 +157,53 @@ void BenchPromptFrame(Game& g) {
   Print("prompt_frame", MedianMs(301, [&] { AttackPromptFrame(w, frames); }));
 }
 
+// The least a frame can do: clear the screen and copy one whole board picture onto it.
+double FrameFloorMs() {
+  Picture fullBoard;
+  fullBoard.width = kScreenWidth, fullBoard.height = kScreenHeight, fullBoard.solid = true;
+  fullBoard.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF406030u);
+  Canvas floorCanvas;
+  return MedianMs(301, [&] {
+    floorCanvas.Clear();
+    floorCanvas.DrawPicture(&fullBoard, 0, 0);
+  });
+}
+
+// Battle frames with the move preview on while the pointer sweeps across the selected
+// unit's reach: every frame has a new pointer, so every frame works out the walk and the
+// opportunity-fire odds afresh.
+void BenchPreviewFrame(Game& g) {
+  World& w = g.world;
+  const int32_t r = std::max(2, w.MoveLeftLayer.get(w.SelX, w.SelY));
+  const int step = std::max(1, (r - 1) / 6);
+  std::vector<std::pair<int, int>> points;
+  for (int dx = -(r - 1); dx <= r - 1; dx += step)
+    for (int dy = -(r - 1); dy <= r - 1; dy += step) {
+      const int x = w.SelX + 13 + dx, y = w.SelY + 13 + dy;
+      if (x >= 1 && x <= 783 && y >= 1 && y <= 549) points.emplace_back(x, y);
+    }
+  if (points.empty()) points.emplace_back(w.SelX + 14, w.SelY + 14);
+  MovePreviewCache cache;
+  size_t next = 0;
+  int shown = 0;
+  const double floor = FrameFloorMs();
+  const double ms = MedianMs(301, [&] {
+    const auto [x, y] = points[next++ % points.size()];
+    g.platform.WarpPointer(x, y);
+    w.SelTerrainKnown = 0;
+    const BoardFacts facts = DrawBoard(g);
+    CanvasSketch sketch(g.platform.Screen(), g.pictures);
+    DrawControlButtons(w, sketch);
+    DrawResultsAndDice(w, sketch);
+    if (const MovePreviewCache* preview = PreviewFor(w, facts, cache)) {
+      DrawMovePreview(w, *preview, sketch, true);
+      ++shown;
+    }
+  });
+  std::printf("bench preview_frame median_ms=%.3f floor_ratio=%.2f previews=%d/%zu\n", ms, ms / floor, shown,
+              next);
+}
+
 }  // namespace
 
 std::optional<DrawChain::Kernel> BenchKernelNamed(const std::string& name) {
@@ -246,15 +294,7 @@ int RunBenchmarks(const std::string& programDir, const std::string& only, std::o
     DrawResultsAndDice(w, sketch);
   };
   if (wants("frame")) {
-  // The least a frame can do: clear the screen and copy one whole board picture onto it.
-  Picture fullBoard;
-  fullBoard.width = kScreenWidth, fullBoard.height = kScreenHeight, fullBoard.solid = true;
-  fullBoard.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF406030u);
-  Canvas floorCanvas;
-  const double floor = MedianMs(301, [&] {
-    floorCanvas.Clear();
-    floorCanvas.DrawPicture(&fullBoard, 0, 0);
-  });
+  const double floor = FrameFloorMs();
   Print("frame_floor", floor);
   g.frames.composeByReference = true;
   const double reference = MedianMs(301, frame);
@@ -264,6 +304,7 @@ int RunBenchmarks(const std::string& programDir, const std::string& only, std::o
               reference / frameMs, frameMs / floor);
   }
   if (wants("prompt_frame")) BenchPromptFrame(g);
+  if (wants("preview_frame")) BenchPreviewFrame(g);
 
   // Opportunity fire: a friendly unit that has just moved into the middle of the
   // computer's force. The computer's units have all fired already, so no shot is made and

@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "scenario_compile.h"
 #include "scenario_source.h"
+#include "shell/settings.h"
 #include "shell/folder_layout.h"
 #include "world/catalogue.h"
 #include "world/scenario_file.h"
@@ -46,9 +47,6 @@ class Shipment {
  private:
   std::vector<ShippedFile> files_;
 };
-
-// Window, no animation delay: the settings a fresh program folder starts with.
-constexpr const char* kSettings = "Delay1 0\nDelay2 0\nDelay3 0\nDelay4 0\nDelay5 0\nWindowed Y\n";
 
 // The ten labels of the menu's first column. Each starts with a space so that the
 // bullet drawn at the label's own x stands clear of the text; the tenth row selects
@@ -131,7 +129,7 @@ bool MakeAssets(const std::string& dir, const std::string& scenarioDir, std::str
 
   Shipment out;
   if (!AddCatalogue(out, front, error)) return false;
-  out.AddText("gfx/values.txt", kSettings);
+  out.AddText("gfx/values.txt", kFreshSettings);
   out.AddText("modules/menu.txt", MenuText(front));
   out.AddText("modules/names.txt", NamesText(front));
   Counters counters;

@@ -13,6 +13,7 @@
 #include "editor/editor.h"
 #include "opponent/computer_turn.h"
 #include "shell/battle_aids.h"
+#include "shell/battle_preview.h"
 #include "shell/battle_report.h"
 #include "shell/control_bar.h"
 #include "shell/game.h"
@@ -230,6 +231,7 @@ void BattleFrame(Game& g) {
   if (p.KeyPresses(KeyLetter('O'))) g.showReachOutline = !g.showReachOutline;
   if (p.KeyPresses(KeyLetter('W'))) g.frames.WatchFast(!g.frames.WatchingFast());
   if (p.KeyPresses(KeyLetter('P'))) TogglePreview(g);
+  if (p.KeyPresses(KeyLetter('V'))) g.showFireZone = !g.showFireZone;
   if (p.KeyPresses(KeyLetter('Y'))) w.ShowSteps = 1;
   if (p.KeyPresses(KeyLetter('N'))) w.ShowSteps = 0;
 
@@ -307,9 +309,12 @@ void BattleFrame(Game& g) {
   if (report) UpdateBattleReport(w);
   g.frames.Over(
       [&](Sketch& s) {
+        if (g.showFireZone) DrawFireZone(w, g.fireZone, s);
         if (g.showReachOutline) DrawReachOutline(facts, s);
         DrawEnemyHqSquares(w, s);
         DrawResultsAndDice(w, s);
+        const MovePreviewCache* preview = g.showPreview ? PreviewFor(w, facts, g.movePreview) : nullptr;
+        if (preview) DrawMovePreview(w, *preview, s, g.hint.framesLeft <= 0);
         DrawHint(g, s);
         if (g.frames.WatchingFast()) DrawFastWatchMark(s);
         if (w.ShowUnitMarks == 1) DrawUnitMarks(w, s);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/battle_preview.h"
 #include "view/notice.h"
 #include "view/pictures.h"
 #include "view/window_frames.h"
@@ -46,6 +47,9 @@ struct Game {
   bool showReachOutline = false;    // key O in battle
   Hint hint;
   bool showPreview = true;          // key P, kept in gfx/values.txt
+  MovePreviewCache movePreview;
+  bool showFireZone = false;        // key V
+  FireZoneCache fireZone;
   bool rightButtonWasHeld = false;  // a right click is told apart from a held button
   // The scenarios' names as the menu shows them (modules/names.txt), for the window's title.
   std::map<int, std::string> scenarioNames;

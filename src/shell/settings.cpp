@@ -32,7 +32,6 @@ Settings ParseSettings(const std::vector<uint8_t>& bytes, const std::string& fil
 
 namespace {
 constexpr char kPreviewLine[] = "move preview (P) Y or N: ";
-constexpr char kFreshSettings[] = "0\n0\n0\n0\n0\nY\n";
 }  // namespace
 
 std::vector<uint8_t> WithPreviewLine(const std::vector<uint8_t>& bytes, bool preview) {
@@ -63,7 +62,7 @@ std::vector<uint8_t> WithPreviewLine(const std::vector<uint8_t>& bytes, bool pre
 bool KeepPreviewSetting(const std::string& path, bool preview, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!FileExists(path)) {
-    bytes.assign(kFreshSettings, kFreshSettings + sizeof kFreshSettings - 1);
+    bytes.assign(kFreshSettings, kFreshSettings + std::char_traits<char>::length(kFreshSettings));
   } else if (!ReadWholeFile(path, &bytes, error)) {
     return false;
   }

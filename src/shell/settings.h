@@ -7,6 +7,9 @@
 
 namespace pf {
 
+// Window, no animation delay: the settings a fresh program folder starts with.
+constexpr const char* kFreshSettings = "Delay1 0\nDelay2 0\nDelay3 0\nDelay4 0\nDelay5 0\nWindowed Y\n";
+
 // What the settings file gfx/values.txt says: five delay counts, the screen mode and
 // whether the move preview shows.
 struct Settings {
