@@ -105,6 +105,8 @@ int SimulateUsage() {
   return 2;
 }
 
+}  // namespace
+
 bool ParseNumber(const std::string& text, long long lo, long long hi, long long* out) {
   try {
     size_t used = 0;
@@ -116,8 +118,6 @@ bool ParseNumber(const std::string& text, long long lo, long long hi, long long*
     return false;
   }
 }
-
-}  // namespace
 
 int SimulateCommand(const std::vector<std::string>& args) {
   std::string file, out;

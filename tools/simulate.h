@@ -33,6 +33,9 @@ int SimulateTurn(World& w, Frames& frames, FriendlySide friendly, TurnScans scan
 // rng <state>": the line printed after each turn.
 std::string TurnLine(const World& w);
 
+// A whole number from lo to hi, the whole text; false otherwise.
+bool ParseNumber(const std::string& text, long long lo, long long hi, long long* out);
+
 // The `simulate` subcommand of pixelfront-tool; returns the exit code.
 int SimulateCommand(const std::vector<std::string>& args);
 

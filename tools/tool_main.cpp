@@ -13,6 +13,7 @@
 #include "icon_art.h"
 #include "make_assets.h"
 #include "platform/picture.h"
+#include "preview.h"
 #include "replay.h"
 #include "scratch_folder.h"
 #include "scenario_tool.h"
@@ -29,6 +30,7 @@ int Usage() {
                "       pixelfront-tool bench [--dir GAMEDIR] [--only NAME] [--kernel onebyone|vector4|vector8]\n"
                "       pixelfront-tool simulate FILE [--rng S] [--turns T] [--plain] [--out OUT.dat] "
                "[--friendly hold|fire]\n"
+               "       pixelfront-tool preview FILE --sel X Y --to TX TY [--rng S]\n"
                "       pixelfront-tool icon OUT.png SIZE\n");
   return 2;
 }
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
   }
   if (command == "scenario") return pf::ScenarioCommand(args);
   if (command == "simulate") return pf::SimulateCommand(args);
+  if (command == "preview") return pf::PreviewCommand(args);
   if (command == "icon") return IconCommand(args);
   return Usage();
 }

@@ -1,7 +1,6 @@
 #include "combat/attack_prompt.h"
 
 #include <algorithm>
-#include <array>
 
 #include "board/line.h"
 #include "board/results_pages.h"
@@ -84,22 +83,11 @@ void CycleTargetForward(World& w) { CycleTarget(w, true); }
 void CycleTargetBackward(World& w) { CycleTarget(w, false); }
 
 int HitChancePercent(int32_t m) {
-  // How many of the 1296 throws give each value of white1 + white2 - red1 - red2 (-10..10).
-  static const std::array<int, 21> kThrows = [] {
-    std::array<int, 21> n{};
-    for (int w1 = 1; w1 <= 6; ++w1)
-      for (int w2 = 1; w2 <= 6; ++w2)
-        for (int r1 = 1; r1 <= 6; ++r1)
-          for (int r2 = 1; r2 <= 6; ++r2) ++n[w1 + w2 - r1 - r2 + 10];
-    return n;
-  }();
-  int hits = 0;
-  for (int d = -10; d <= 10; ++d)
-    if (int64_t{m} + d > 0) hits += kThrows[d + 10];
-  int percent = (hits * 100 + 648) / 1296;
+  const int hits = HitThrows(m);
+  int percent = (hits * 100 + kDiceThrows / 2) / kDiceThrows;
   // Rounding must not turn a slim chance into none or a near certainty into a sure thing.
   if (hits > 0 && percent == 0) percent = 1;
-  if (hits < 1296 && percent == 100) percent = 99;
+  if (hits < kDiceThrows && percent == 100) percent = 99;
   return percent;
 }
 

@@ -10,7 +10,6 @@ namespace pf {
 namespace {
 
 constexpr int32_t kNoPoint = 900;  // LinePoints rows beyond the path hold 900
-constexpr int kStallPasses = 5;
 
 bool IsPathPoint(const World& w, int64_t row) {
   if (row < 0 || row >= static_cast<int64_t>(w.LinePoints.size())) return false;
@@ -28,20 +27,6 @@ int64_t WalkStart(const World& w) {
       if (!reversed) break;
     }
   return found;
-}
-
-// A wall one pixel beyond the counter's centre, on any axis the unit still has to travel.
-bool WallAhead(const World& w) {
-  const int64_t cx = int64_t{w.SelX} + 13, cy = int64_t{w.SelY} + 13;
-  auto wall = [&](int64_t x, int64_t y) {
-    return x >= 0 && y >= 0 && x < kLayerWidth && y < kLayerHeight &&
-           IsWall(w.TerrainLayer.at(static_cast<int>(x), static_cast<int>(y)));
-  };
-  if (w.SelX < w.TargetX && wall(cx + 1, cy)) return true;
-  if (w.TargetX < w.SelX && wall(cx - 1, cy)) return true;
-  if (w.SelY < w.TargetY && wall(cx, cy + 1)) return true;
-  if (w.TargetY < w.SelY && wall(cx, cy - 1)) return true;
-  return false;
 }
 
 // Carries every value of the counter from one anchor to the other.
@@ -67,7 +52,8 @@ void Walk(World& w, Frames& frames) {
   int stalls = 0;
   do {
     const int32_t fromX = w.SelX, fromY = w.SelY;
-    if (WallAhead(w)) return;  // a wall stops the unit without using up its move
+    // A wall stops the unit without using up its move.
+    if (WallAhead(w.TerrainLayer, w.SelX, w.SelY, w.TargetX, w.TargetY)) return;
     // (Movement left on the layer also means the anchor lies on it.)
     if (w.MoveLeftLayer.get(w.SelX, w.SelY) < 1) {
       w.StatusLayer.set(w.SelX, w.SelY, kStatusMoved);
@@ -101,6 +87,19 @@ void Walk(World& w, Frames& frames) {
 
 }  // namespace
 
+bool WallAhead(const Layer& terrain, int32_t x, int32_t y, int32_t targetX, int32_t targetY) {
+  const int64_t cx = int64_t{x} + 13, cy = int64_t{y} + 13;
+  auto wall = [&](int64_t px, int64_t py) {
+    return px >= 0 && py >= 0 && px < kLayerWidth && py < kLayerHeight &&
+           IsWall(terrain.at(static_cast<int>(px), static_cast<int>(py)));
+  };
+  if (x < targetX && wall(cx + 1, cy)) return true;
+  if (targetX < x && wall(cx - 1, cy)) return true;
+  if (y < targetY && wall(cx, cy + 1)) return true;
+  if (targetY < y && wall(cx, cy - 1)) return true;
+  return false;
+}
+
 void MoveSelectedUnit(World& w, Frames& frames) {
   ClearAttackLog(w);
   w.AttackLogRow = 0;
@@ -112,9 +111,7 @@ void MoveSelectedUnit(World& w, Frames& frames) {
   if (w.TargetX == 0 && w.TargetY == 0) {
     w.StatusLayer.set(w.SelX, w.SelY, kStatusMoved);
   } else if (w.StatusLayer.get(w.SelX, w.SelY) != kStatusMoved) {
-    // The counter's centre goes to the clicked point.
-    if (w.TargetY > 13) w.TargetY -= 13;
-    if (w.TargetX > 13) w.TargetX -= 13;
+    ClickDestination(w.TargetX, w.TargetY);
     Walk(w, frames);
   }
 

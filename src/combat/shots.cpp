@@ -1,6 +1,7 @@
 #include "combat/shots.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "board/selection.h"
@@ -204,21 +205,45 @@ int32_t TerrainModifierAt(const Layer& terrain, int x, int y) {
   return 0;
 }
 
-int32_t BattleModifier(const World& w, int ax, int ay, int dx, int dy, int32_t* defenderTem) {
-  const int64_t armD = w.ArmorLayer.get(dx, dy);
-  const int64_t strA = w.StrengthLayer.get(ax, ay), strD = w.StrengthLayer.get(dx, dy);
+ShotValues ShotValuesAt(const World& w, int x, int y) {
+  return {w.StrengthLayer.get(x, y), w.ArmorLayer.get(x, y), w.AntiArmorLayer.get(x, y), w.ShakenLayer.get(x, y)};
+}
+
+int32_t BattleModifierOf(const ShotValues& a, const ShotValues& d, int32_t defenderTem) {
+  const int64_t armD = d.armor;
+  const int64_t strA = a.strength, strD = d.strength;
   int32_t m = 0;
   // Anti-armour counts only against armour; armour counts against every attacker.
-  if (armD > 0) m = Wrap32(w.AntiArmorLayer.get(ax, ay) - armD);
-  m = Wrap32(int64_t{m} + w.ShakenLayer.get(dx, dy) - w.ShakenLayer.get(ax, ay));
+  if (armD > 0) m = Wrap32(a.antiArmor - armD);
+  m = Wrap32(int64_t{m} + d.shaken - a.shaken);
   // Twice and three times the other's strength are worth a point each, either way.
   if (strA >= Wrap32(2 * strD)) m = Wrap32(int64_t{m} + 1);
   if (strA >= Wrap32(3 * strD)) m = Wrap32(int64_t{m} + 1);
   if (strD >= Wrap32(2 * strA)) m = Wrap32(int64_t{m} - 1);
   if (strD >= Wrap32(3 * strA)) m = Wrap32(int64_t{m} - 1);
+  return Wrap32(int64_t{m} - defenderTem);
+}
+
+int32_t BattleModifier(const World& w, int ax, int ay, int dx, int dy, int32_t* defenderTem) {
   const int32_t tem = TerrainModifierAt(w.TerrainLayer, dx, dy);
   if (defenderTem) *defenderTem = tem;
-  return Wrap32(int64_t{m} - tem);
+  return BattleModifierOf(ShotValuesAt(w, ax, ay), ShotValuesAt(w, dx, dy), tem);
+}
+
+int HitThrows(int32_t m) {
+  // How many throws give each value of own1 + own2 - other1 - other2 (-10..10).
+  static const std::array<int, 21> kThrows = [] {
+    std::array<int, 21> n{};
+    for (int o1 = 1; o1 <= 6; ++o1)
+      for (int o2 = 1; o2 <= 6; ++o2)
+        for (int t1 = 1; t1 <= 6; ++t1)
+          for (int t2 = 1; t2 <= 6; ++t2) ++n[o1 + o2 - t1 - t2 + 10];
+    return n;
+  }();
+  int hits = 0;
+  for (int d = -10; d <= 10; ++d)
+    if (int64_t{m} + d > 0) hits += kThrows[d + 10];
+  return hits;
 }
 
 void RollDice(World& w, Frames& frames, bool friendlyShooter) {

@@ -19,6 +19,21 @@ int32_t TerrainModifierAt(const Layer& terrain, int x, int y);
 // clamped. When `defenderTem` is given it receives the defender's terrain modifier used.
 int32_t BattleModifier(const World& w, int ax, int ay, int dx, int dy, int32_t* defenderTem = nullptr);
 
+// The values of a unit that a shot weighs, read at its anchor (0 off the layers).
+struct ShotValues {
+  int32_t strength = 0, armor = 0, antiArmor = 0, shaken = 0;
+};
+ShotValues ShotValuesAt(const World& w, int x, int y);
+// The same modifier from the two units' values and the defender's terrain modifier, for a
+// unit weighed where it does not stand yet (the odds of a move before it is made).
+int32_t BattleModifierOf(const ShotValues& attacker, const ShotValues& defender, int32_t defenderTem);
+
+// A shot throws two dice a side: 6^4 throws, all equally likely.
+constexpr int kDiceThrows = 1296;
+// How many of those throws hit with battle modifier m: m plus the shooter's two dice beat
+// the other side's two. The same for both sides, whose dice are alike.
+int HitThrows(int32_t m);
+
 // Rolls the four dice with their 82 frames (21 rolling, 61 holding): 84 draws, four per
 // rolling frame in the order DieWhite1, DieRed1, DieWhite2, DieRed2.
 void RollDice(World& w, Frames& frames, bool friendlyShooter);

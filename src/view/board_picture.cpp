@@ -15,12 +15,6 @@ namespace {
 constexpr int kDrawLastX = 774;
 constexpr int kDrawLastY = 541;
 
-const std::string* NameOf(const World& w, int32_t code) {
-  if (IsFriendlyCounter(code)) return &w.FriendlyNames[code - 1];
-  if (IsEnemyCounter(code)) return &w.EnemyNames[code - kFirstEnemyCounter];
-  return nullptr;
-}
-
 std::string Num(int64_t v) { return std::to_string(v); }
 
 // Visits, in ascending order, every row of a drawn column (rows 0..541) where hit(y) holds:

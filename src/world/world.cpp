@@ -21,6 +21,12 @@ std::array<const Layer*, kLayerCount> World::FileOrderLayers() const {
           &TerrainLayer,  &ShakenLayer,   &MoveLeftLayer, &MoveFullLayer, &AntiArmorLayer};
 }
 
+const std::string* NameOf(const World& w, int32_t code) {
+  if (IsFriendlyCounter(code)) return &w.FriendlyNames[code - 1];
+  if (IsEnemyCounter(code)) return &w.EnemyNames[code - kFirstEnemyCounter];
+  return nullptr;
+}
+
 namespace {
 
 // The hash takes every scalar once.

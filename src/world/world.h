@@ -261,6 +261,10 @@ struct World : BattleState, ScreenState, Aim {
   std::array<const Layer*, kLayerCount> FileOrderLayers() const;
 };
 
+// The name of a counter's code as the status line shows it: its 22 characters as the
+// scenario holds them. Null for a code without a counter.
+const std::string* NameOf(const World& w, int32_t code);
+
 // Copies the ten current layers (rows 0..565) and the three attack-result scalars into
 // their backups: take-back returns to this point. Only the columns written since the
 // last snapshot or take-back are copied; the rest are equal already.
