@@ -1,5 +1,7 @@
 #include "combat/move_preview.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -79,10 +81,20 @@ int32_t OtherFriendlyUnder(const World& w, int px, int py) {
   return found;
 }
 
+// The unit's name as a sentence needs it: a name field ends in the status line's
+// "Strength =" (the strength follows it on screen), which is no part of the name.
 std::string NameForText(const World& w, int32_t code) {
   const std::string* name = NameOf(w, code);
   if (!name) return "unit " + std::to_string(code);
-  return name->substr(0, name->find_last_not_of(' ') + 1);
+  std::string text = *name;
+  const auto drop = [&text](std::string_view end) {
+    text.resize(text.find_last_not_of(' ') + 1);
+    if (text.ends_with(end)) text.resize(text.size() - end.size());
+    text.resize(text.find_last_not_of(' ') + 1);
+  };
+  drop("=");
+  drop("Strength");
+  return text.empty() ? "unit " + std::to_string(code) : text;
 }
 
 }  // namespace

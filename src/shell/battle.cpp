@@ -266,6 +266,7 @@ void BattleFrame(Game& g) {
     w.TargetY = p.PointerY();
     MoveSelectedUnit(w, g.frames);
     w.SelTerrainKnown = 0;
+    g.resultsHeld = kHintFrames;
     SayWhyMoveDidNothing(g, before);
   }
   const bool rightPressed = p.ButtonHeld(kButtonRight) && !g.rightButtonWasHeld;
@@ -276,6 +277,7 @@ void BattleFrame(Game& g) {
     const bool noTarget = w.TargetX == 0 && w.TargetY == 0;
     PlayerAttack(w, g.frames);
     w.SelTerrainKnown = 0;
+    g.resultsHeld = kHintFrames;
     SayWhyAttackDidNothing(g, before, noTarget);
   } else if (rightPressed && Inside(p, 1, 1, 799, 564)) {
     SayWhyRightClickDidNothing(g);
@@ -314,7 +316,10 @@ void BattleFrame(Game& g) {
         DrawEnemyHqSquares(w, s);
         DrawResultsAndDice(w, s);
         const MovePreviewCache* preview = g.showPreview ? PreviewFor(w, facts, g.movePreview) : nullptr;
-        if (preview) DrawMovePreview(w, *preview, s, g.hint.framesLeft <= 0);
+        // The result of a move or a shot stays readable for a while before the preview's
+        // words take its place.
+        if (preview) DrawMovePreview(w, *preview, s, g.hint.framesLeft <= 0 && g.resultsHeld <= 0);
+        if (g.resultsHeld > 0) --g.resultsHeld;
         DrawHint(g, s);
         if (g.frames.WatchingFast()) DrawFastWatchMark(s);
         if (w.ShowUnitMarks == 1) DrawUnitMarks(w, s);

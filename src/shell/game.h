@@ -48,6 +48,7 @@ struct Game {
   Hint hint;
   bool showPreview = true;          // key P, kept in gfx/values.txt
   MovePreviewCache movePreview;
+  int resultsHeld = 0;              // frames before the preview's words cover a move's or shot's result
   bool showFireZone = false;        // key V
   FireZoneCache fireZone;
   bool rightButtonWasHeld = false;  // a right click is told apart from a held button

@@ -60,7 +60,7 @@ TEST(MovePreview, EndsWhereTheRealWalkEndsForItsReason) {
       // A click on a counter is still a move order, towards its anchor: the walk stops on
       // the last point before it. Only a friendly counter under the pointer is named.
       {"pointer over another friendly counter", 353, 303, 100, kStatusFresh, 0, 0, 340, 290, 3, 339, 291,
-       WalkEnd::kOnto, 3, "moves onto Tank Sqn   Strength ="},
+       WalkEnd::kOnto, 3, "moves onto Tank Sqn"},
       {"pointer over an enemy counter", 353, 303, 100, kStatusFresh, 0, 0, 340, 290, 103, 339, 291,
        WalkEnd::kBlocked, 103, "blocked by Hvy Tanks"},
   };

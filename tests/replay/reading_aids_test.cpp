@@ -62,16 +62,17 @@ struct Case {
 TEST(ReadingAids, ShowTheBattleWithoutChangingIt) {
   const std::string pointAt = "pointer 360 380\nwait 2\nshot aid\nwait 1\n";
   const Case cases[] = {
-      {"P: the move preview (on at first)", kRifles + pointAt + kWalk,
-       kRifles + "key P\nwait 1\n" + pointAt + kWalk, "0"},
-      {"the preview over another of your counters", kRifles + "pointer 372 448\nwait 2\nshot aid\nwait 1\n" + kWalk,
-       kRifles + "key P\nwait 1\npointer 372 448\nwait 2\nshot aid\nwait 1\n" + kWalk, "0"},
+      {"P: the move preview (on at first)", kRifles + "wait 1\n" + pointAt + kWalk,
+       kRifles + "key P\nwait 1\n" + pointAt + kWalk, "036ed9a505787779"},
+      {"the preview over another of your counters",
+       kRifles + "wait 1\npointer 372 448\nwait 2\nshot aid\nwait 1\n" + kWalk,
+       kRifles + "key P\nwait 1\npointer 372 448\nwait 2\nshot aid\nwait 1\n" + kWalk, "b8a4e22fee5255b5"},
       {"V: where the enemy can fire", kRifles + "key V\nwait 1\n" + pointAt + kWalk,
-       kRifles + "wait 1\n" + pointAt + kWalk, "0"},
+       kRifles + "wait 1\n" + pointAt + kWalk, "b0b426df8ce07ea6"},
       {"O and R with an enemy unit selected", kRifles + "key Up\nwait 1\nkey O\nkey R\nwait 1\n" + pointAt,
-       kRifles + "key Up\nwait 1\nkey R\nwait 1\n" + pointAt, "0"},
+       kRifles + "key Up\nwait 1\nkey R\nwait 1\n" + pointAt, "52601865ed904756"},
       {"a right click out of reach says so", kRifles + "click right 600 200\nwait 1\nshot aid\nwait 1\n" + kWalk,
-       kRifles + "pointer 600 200\nwait 1\nshot aid\nwait 1\n" + kWalk, "0"},
+       kRifles + "pointer 600 200\nwait 1\nshot aid\nwait 1\n" + kWalk, "d483a44f5161aa64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
