@@ -250,14 +250,16 @@ int RunBenchmarks(const std::string& programDir, const std::string& only, std::o
   std::string error;
   ReadWholeFile(dataPath, &bytes, &error);
 
-  if (wants("scenario_load"))
-  Print("scenario_load", MedianMs(21, [&] {
-          std::vector<uint8_t> fileBytes;
-          std::string e;
-          ReadWholeFile(dataPath, &fileBytes, &e);
-          DecodeScenario(fileBytes, dataPath, data.get(), &e);
-          ApplyScenario(*data, g.world);
-        }));
+  const auto loadBattle = [&] {
+    std::vector<uint8_t> fileBytes;
+    std::string e;
+    ReadWholeFile(dataPath, &fileBytes, &e);
+    DecodeScenario(fileBytes, dataPath, data.get(), &e);
+    ApplyScenario(*data, g.world);
+  };
+  // Every benchmark below plays on this battle, whichever of them runs.
+  if (wants("scenario_load")) Print("scenario_load", MedianMs(21, loadBattle));
+  else loadBattle();
 
   // Saving and loading that battle, in a folder of its own so that no saved game of the
   // program folder is touched. A save includes flushing both files to the disk.
