@@ -16,6 +16,7 @@
 #include "shell/control_bar.h"
 #include "shell/game.h"
 #include "shell/saved_game.h"
+#include "shell/turn_record_keys.h"
 #include "world/catalogue.h"
 
 namespace pf {
@@ -164,6 +165,7 @@ void TakeBack(World& w) {
 }
 
 void EndTurn(Game& g) {
+  const TurnBeingRecorded recording(g.recorder);
   g.platform.ComputerTurn(true);
   EndOfTurn(g.world, g.frames);
   g.platform.ComputerTurn(false);
@@ -199,7 +201,8 @@ void BattleFrame(Game& g) {
   Platform& p = g.platform;
 
   if (w.AttackLogRow > 200) w.AttackLogRow = 200;
-  while (w.ResultsPage >= 1 && w.ResultsPage <= kResultsPages) ShowResultsPage(w, g.frames, w.ResultsPage);
+  while (w.ResultsPage >= 1 && w.ResultsPage <= kResultsPages)
+    ShowResultsPage(w, g.frames, w.ResultsPage, &g.recorder.RowKinds());
   if (p.KeyPresses(kKeySpace)) w.ResultsPage = w.ResultsPickPage;
   if (p.KeyPresses(KeyLetter('K'))) {
     w.ShowPickedAttack = w.ResultsPickRow = w.ResultsPickPage = w.ResultsPage = 0;
@@ -214,6 +217,7 @@ void BattleFrame(Game& g) {
   if (p.KeyPresses(KeyLetter('R'))) w.ShowHqSquare ^= 1;
   if (p.KeyPresses(KeyLetter('U'))) w.ShowUnitMarks ^= 1;
   if (p.KeyPresses(KeyLetter('O'))) g.showReachOutline = !g.showReachOutline;
+  TurnRecordKeys(g);
   if (p.KeyPresses(KeyLetter('W'))) g.frames.WatchFast(!g.frames.WatchingFast());
   if (p.KeyPresses(KeyLetter('Y'))) w.ShowSteps = 1;
   if (p.KeyPresses(KeyLetter('N'))) w.ShowSteps = 0;
@@ -281,6 +285,7 @@ void BattleFrame(Game& g) {
   if (report) UpdateBattleReport(w);
   g.frames.Over(
       [&](Sketch& s) {
+        if (g.recorder.shown) DrawTurnRecord(g.recorder.LastTurn(), s);
         if (g.showReachOutline) DrawReachOutline(facts, s);
         DrawResultsAndDice(w, s);
         if (g.frames.WatchingFast()) DrawFastWatchMark(s);
