@@ -12,7 +12,7 @@
 namespace pf {
 
 ReplayResult RunReplay(const std::string& scriptPath, const std::string& programDir, const std::string& shotsDir,
-                       int64_t frameBudget) {
+                       int64_t frameBudget, bool digestEveryFrame) {
   ReplayResult result;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(scriptPath, &bytes, &result.error)) return result;
@@ -25,7 +25,11 @@ ReplayResult RunReplay(const std::string& scriptPath, const std::string& program
   }
   HeadlessPlatform platform(std::move(script), shotsDir, frameBudget);
   Game game(platform, programDir);
+  platform.DigestEveryFrame(digestEveryFrame);
   platform.OnRngCommand([&game](int32_t state) { game.world.rng.SetState(state); });
+  platform.OnCheckCommand([&](const std::string& name) {
+    result.checks.push_back({name, StateHashWithoutRng(game.world), game.world.rng.State(), platform.FramesShown()});
+  });
   try {
     if (RunGame(game) != 0) {
       result.error = "the game could not start in " + programDir;
@@ -42,6 +46,8 @@ ReplayResult RunReplay(const std::string& scriptPath, const std::string& program
   result.stateHash = StateHash(game.world);
   result.rngState = game.world.rng.State();
   for (const auto& shot : platform.ShotDigests()) result.shots.emplace_back(shot.name, shot.digest);
+  result.frameDigests = platform.FrameDigests();
+  for (const auto& turn : platform.ComputerTurns()) result.computerTurns.emplace_back(turn.before, turn.last);
   return result;
 }
 
@@ -51,6 +57,11 @@ std::string ReplayReport(const ReplayResult& r) {
   for (const auto& [name, digest] : r.shots) {
     std::snprintf(line, sizeof line, "shot %s %016" PRIx64 "\n", name.c_str(), digest);
     out += line;
+  }
+  for (const ReplayCheck& check : r.checks) {
+    std::snprintf(line, sizeof line, " world %016" PRIx64 " rng %" PRId32 " frames %" PRId64 "\n", check.worldHash,
+                  check.rngState, check.frames);
+    out += "check " + check.name + line;
   }
   std::snprintf(line, sizeof line, "frames %" PRId64 "\nrng %" PRId32 "\nstate-hash %016" PRIx64 "\n", r.frames,
                 r.rngState, r.stateHash);

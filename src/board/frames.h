@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "board/battle_witness.h"
 #include "board/board_upkeep.h"
 #include "platform/input.h"
 #include "world/picture_ids.h"
@@ -84,6 +85,10 @@ class Frames {
   void WatchFast(bool on) { watchFast_ = on; }
   bool WatchingFast() const { return watchFast_; }
   static constexpr int kFastWatchEvery = 8;
+  // Who is told the shots and moves of the rules shown through these frames; null (the
+  // default) when nobody listens. Frames that pass frames on to others pass it on too.
+  void SetWitness(BattleWitness* witness) { witness_ = witness; }
+  BattleWitness* Witness() const { return witness_; }
 
  protected:
   // The pointer a board frame sees.
@@ -94,6 +99,7 @@ class Frames {
  private:
   bool wheelHeld_ = false;
   bool watchFast_ = false;
+  BattleWitness* witness_ = nullptr;
 };
 
 // The mark of fast watching: a small double arrow in the gap of the control bar between

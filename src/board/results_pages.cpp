@@ -9,6 +9,17 @@ void ClearAttackLog(World& w) {
     for (int col = 0; col < kLogClearedColumns; ++col) row[col] = 0;
 }
 
+void LogRowKinds::Written(const World& w, int32_t row, FireKind kind) {
+  if (row < 0 || row >= static_cast<int32_t>(rows_.size())) return;
+  rows_[row] = {kind, w.AttackLog[row]};
+}
+
+FireKind LogRowKinds::KindOf(const World& w, int32_t row) const {
+  if (row < 0 || row >= static_cast<int32_t>(rows_.size())) return FireKind::kUnknown;
+  const Seen& seen = rows_[row];
+  return seen.values == w.AttackLog[row] ? seen.kind : FireKind::kUnknown;
+}
+
 namespace {
 
 int64_t FirstRowOf(int page) { return int64_t{kResultsLinesPerPage} * (page - 1); }
@@ -34,6 +45,22 @@ void DrawPickMarker(Sketch& s, int32_t pickRow) {
   s.Label(dashes, 0, static_cast<int>(y + 29));
 }
 
+// The margin left of a row's counter holds nothing of the page but the pick marker below
+// it: the sign of the row's fire goes above the marker.
+void DrawFireSign(Sketch& s, FireKind kind, int y0) {
+  constexpr int kX = 2, kSize = 6;
+  const int y = y0 + 10;
+  const uint32_t colour = FireColour(kind);
+  if (kind == FireKind::kDirect) {
+    s.Shade(kX, y, kSize, kSize, colour);
+    return;
+  }
+  s.ColourLine(kX, y, kX + kSize - 1, y, colour);
+  s.ColourLine(kX, y + kSize - 1, kX + kSize - 1, y + kSize - 1, colour);
+  s.ColourLine(kX, y, kX, y + kSize - 1, colour);
+  s.ColourLine(kX + kSize - 1, y, kX + kSize - 1, y + kSize - 1, colour);
+}
+
 }  // namespace
 
 std::string ResultsBanner(int page) {
@@ -42,7 +69,7 @@ std::string ResultsBanner(int page) {
          " ENTER - for More Results, SPACEBAR - Close Results, UP/DOWN Cycle Through battlelines";
 }
 
-void DrawResultsPage(const World& w, Sketch& s, int page) {
+void DrawResultsPage(const World& w, Sketch& s, int page, const LogRowKinds* kinds) {
   s.Picture(Pic::Vp, 0, 0);
   s.Label(ResultsBanner(page), 2, 570);
   for (int k = 0; k < kResultsLinesPerPage; ++k) {
@@ -68,6 +95,8 @@ void DrawResultsPage(const World& w, Sketch& s, int page) {
       Die(s, row[kLogDieWhite2], false, 620, y0 + 10);
       Die(s, row[kLogDieRed1], true, 650, y0 + 10);
       Die(s, row[kLogDieRed2], true, 680, y0 + 10);
+      const FireKind kind = kinds ? kinds->KindOf(w, static_cast<int32_t>(FirstRowOf(page) + k)) : FireKind::kUnknown;
+      if (kind != FireKind::kUnknown) DrawFireSign(s, kind, y0);
     }
     // The computer's counter of a shot at one of ours shows even on a row without values.
     if (IsEnemyCounter(attacker)) s.Counter(attacker, 10, y0 + 10);
@@ -80,7 +109,7 @@ void DrawResultsPage(const World& w, Sketch& s, int page) {
                 (*picked)[kLogAttackerCentreY]);
 }
 
-void ShowResultsPage(World& w, Frames& frames, int page) {
+void ShowResultsPage(World& w, Frames& frames, int page, const LogRowKinds* kinds) {
   Input& in = frames.Keys();
   if (page == 1) {
     if (w.ShowPickedAttack == 0) w.ResultsPickRow = 0;
@@ -126,7 +155,7 @@ void ShowResultsPage(World& w, Frames& frames, int page) {
       in.ClearKeys();
       return;
     }
-    frames.Blank([&](Sketch& s) { DrawResultsPage(w, s, page); }, FrameEnd::kShow);
+    frames.Blank([&](Sketch& s) { DrawResultsPage(w, s, page, kinds); }, FrameEnd::kShow);
   }
 }
 

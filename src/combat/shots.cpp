@@ -79,6 +79,19 @@ void WriteLogRow(World& w, ShotKind kind, bool hit) {
   ++w.AttackLogRow;
 }
 
+// What a witness of the battle is told of a shot: who fired at whom and the log row the
+// shot is about to write, read before anything of the shot is applied.
+ShotSeen SeenBeforeTheHit(const World& w, ShotKind kind) {
+  ShotSeen seen;
+  seen.kind = kind == ShotKind::kPlayerDirect || kind == ShotKind::kComputerDirect ? FireKind::kDirect
+                                                                                    : FireKind::kOpportunity;
+  seen.shooterX = w.AttackerX, seen.shooterY = w.AttackerY, seen.shooterCode = w.AttackerCode;
+  seen.targetX = w.TargetX, seen.targetY = w.TargetY, seen.targetCode = w.TargetCode;
+  const bool rowInLog = w.AttackLogRow >= 0 && w.AttackLogRow < static_cast<int32_t>(w.AttackLog.size());
+  seen.logRow = rowInLog ? w.AttackLogRow : -1;
+  return seen;
+}
+
 // Step 1 of a resolution: the selection moves onto the defender.
 void SelectDefender(World& w) {
   w.PlayerAttackResult = 0;
@@ -96,6 +109,7 @@ void ResolveOnDefender(World& w, Frames& frames, ShotKind kind) {
   RollDice(w, frames, friendly);
 
   if (kind == ShotKind::kPlayerDirect) w.AttackLogRow = kDirectAttackRow;
+  ShotSeen seen = SeenBeforeTheHit(w, kind);
   const int32_t m = BattleModifier(w, w.AttackerX, w.AttackerY, w.TargetX, w.TargetY, &w.DefenderTem);
   if (int32_t* row = LogRow(w)) row[kLogModifier] = m;
 
@@ -123,6 +137,7 @@ void ResolveOnDefender(World& w, Frames& frames, ShotKind kind) {
       int32_t& strength = w.StrengthLayer.Write(dx, dy);
       strength = Wrap32(int64_t{strength} - 1);
       if (strength < 1) {
+        seen.removed = true;
         // Removed; its strength and full allowance stay on the layers.
         for (Layer* layer : {&w.UnitCodeLayer, &w.StatusLayer, &w.FiredLayer, &w.ArmorLayer, &w.ShakenLayer,
                              &w.MoveLeftLayer, &w.AntiArmorLayer})
@@ -140,6 +155,10 @@ void ResolveOnDefender(World& w, Frames& frames, ShotKind kind) {
       w.LastAttackOutcome = 2;
       w.LastAttackMissed = 1;
     }
+  }
+  if (BattleWitness* witness = frames.Witness()) {
+    seen.hit = hit;
+    witness->Shot(seen);
   }
 }
 

@@ -35,8 +35,9 @@ void StepIfFree(World& w, int dx, int dy) {
 }
 
 // Whatever ends the move, the friendly units get their opportunity fire at the unit where
-// it stopped.
-void EndMove(World& w, Frames& frames, bool mark, OpportunityIndex* turnIndex) {
+// it stopped. A witness of the battle hears of the move first.
+void EndMove(World& w, Frames& frames, bool mark, OpportunityIndex* turnIndex, int32_t startX, int32_t startY) {
+  if (BattleWitness* witness = frames.Witness()) witness->Moved({w.SelCode, startX, startY, w.SelX, w.SelY});
   if (mark) w.StatusLayer.set(w.SelX, w.SelY, kStatusMoved);
   w.MoverX = w.SelX;
   w.MoverY = w.SelY;
@@ -63,7 +64,7 @@ ComputerMove MoveComputerUnit(World& w, Frames& frames, OpportunityIndex* turnIn
   w.MoverCode = w.SelCode;
   const int32_t startX = w.SelX, startY = w.SelY;
   if (w.TargetX == 0 && w.TargetY == 0) {
-    EndMove(w, frames, true, turnIndex);
+    EndMove(w, frames, true, turnIndex, startX, startY);
     return {MoveEnding::kNoDestination, startX, startY};
   }
   if (w.StatusLayer.get(w.SelX, w.SelY) == kStatusMoved) {
@@ -77,11 +78,11 @@ ComputerMove MoveComputerUnit(World& w, Frames& frames, OpportunityIndex* turnIn
     const int32_t beforeX = w.SelX, beforeY = w.SelY;
     w.MoveBudget = Wrap32(int64_t{w.MoveBudget} - 1);
     if (w.MoveBudget < 1) {
-      EndMove(w, frames, true, turnIndex);
+      EndMove(w, frames, true, turnIndex, startX, startY);
       return {MoveEnding::kUsedUp, beforeX, beforeY};
     }
     if (WallAhead(w)) {
-      EndMove(w, frames, true, turnIndex);
+      EndMove(w, frames, true, turnIndex, startX, startY);
       StepFrame(frames, FrameEnd::kHidden);
       return {MoveEnding::kBlocked, beforeX, beforeY};
     }
@@ -92,12 +93,12 @@ ComputerMove MoveComputerUnit(World& w, Frames& frames, OpportunityIndex* turnIn
     if (w.SelY > ty - 12) StepIfFree(w, 0, -1);
     const int32_t x = w.SelX, y = w.SelY;
     if ((x == tx + 12 || x == tx - 12) && (y == ty + 12 || y == ty - 12)) {
-      EndMove(w, frames, true, turnIndex);
+      EndMove(w, frames, true, turnIndex, startX, startY);
       StepFrame(frames, FrameEnd::kShowAndPause);
       return {MoveEnding::kArrived, x, y};
     }
     if (x == beforeX && y == beforeY && ++stalls > 4) {
-      EndMove(w, frames, false, turnIndex);
+      EndMove(w, frames, false, turnIndex, startX, startY);
       StepFrame(frames, FrameEnd::kShowAndPause);
       return {MoveEnding::kStalled, x, y};
     }

@@ -10,6 +10,7 @@ TurnFrames::TurnFrames(World& w, Frames& shown, const HqAnchors* hqs)
   // The turn picks its frames itself: the shown frames must not thin its dice again.
   shown_.WatchFast(false);
   HoldWheel(true);
+  SetWitness(shown.Witness());
 }
 
 TurnFrames::~TurnFrames() {

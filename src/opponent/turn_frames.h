@@ -14,6 +14,7 @@ namespace pf {
 // - while F is held, or fast watching is on, only every eighth frame is shown (and paused
 //   after); the others get their board upkeep all the same, so the turn plays out exactly
 //   as without them.
+// Whoever listens to the shown frames (their witness) hears the turn's shots and moves.
 // Given the HQs (the fast turn keeps them in its context), every board frame's upkeep finds
 // them in that list, made at the start of the turn, instead of searching a square of the
 // board: no cell can come to hold the HQ code while the computer plays. Without (the

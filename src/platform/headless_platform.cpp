@@ -87,12 +87,12 @@ std::vector<ScriptCommand> ParseScript(const std::string& text, const std::strin
     } else if (verb == "wheel") {
       cmd.kind = ScriptCommand::kWheel;
       cmd.a = number("wheel steps");
-    } else if (verb == "shot") {
-      cmd.kind = ScriptCommand::kShot;
-      if (!(words >> cmd.name)) fail("expected a shot name");
+    } else if (verb == "shot" || verb == "check") {
+      cmd.kind = verb == "shot" ? ScriptCommand::kShot : ScriptCommand::kCheck;
+      if (!(words >> cmd.name)) fail("expected a " + verb + " name");
       for (char c : cmd.name)
         if (!(isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_'))
-          fail("shot names may hold only letters, digits, '-' and '_'");
+          fail(verb + " names may hold only letters, digits, '-' and '_'");
     } else if (verb == "rng") {
       // Any state the generator can hold: 1 .. 2^31 - 2.
       cmd.kind = ScriptCommand::kRng;
@@ -134,6 +134,10 @@ void HeadlessPlatform::RunCommandsUntilWait() {
       case ScriptCommand::kShot: pendingShots_.push_back(cmd.name); break;
       case ScriptCommand::kHold: SetKeyHeld(cmd.a, true); break;
       case ScriptCommand::kRelease: SetKeyHeld(cmd.a, false); break;
+      case ScriptCommand::kCheck:
+        if (check_) check_(cmd.name);
+        else pendingChecks_.push_back(cmd.name);
+        break;
       case ScriptCommand::kRng:
         if (setRngState_) {
           setRngState_(cmd.a);
@@ -150,6 +154,18 @@ void HeadlessPlatform::OnRngCommand(std::function<void(int32_t)> setState) {
   setRngState_ = std::move(setState);
   if (rngPending_ && setRngState_) setRngState_(pendingRngState_);
   rngPending_ = false;
+}
+
+void HeadlessPlatform::OnCheckCommand(std::function<void(const std::string&)> check) {
+  check_ = std::move(check);
+  if (check_)
+    for (const std::string& name : pendingChecks_) check_(name);
+  pendingChecks_.clear();
+}
+
+void HeadlessPlatform::ComputerTurn(bool playing) {
+  if (playing) computerTurns_.push_back({frames_, frames_});
+  else if (!computerTurns_.empty()) computerTurns_.back().last = frames_;
 }
 
 // Time passes by one step: clicks the game has seen are released, and the script moves on.
@@ -181,6 +197,7 @@ uint64_t PixelDigest(const Canvas& canvas) {
 
 void HeadlessPlatform::ShowFrame() {
   ++frames_;
+  if (digestEveryFrame_) frameDigests_.push_back(PixelDigest(Screen()));
   for (const std::string& name : pendingShots_) {
     shotDigests_.push_back({name, PixelDigest(Screen())});
     if (shotsDir_.empty()) continue;

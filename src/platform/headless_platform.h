@@ -11,11 +11,11 @@ namespace pf {
 
 // One line of an input script.
 struct ScriptCommand {
-  enum Kind { kWait, kKey, kPointer, kDown, kUp, kClick, kWheel, kShot, kRng, kHold, kRelease } kind;
+  enum Kind { kWait, kKey, kPointer, kDown, kUp, kClick, kWheel, kShot, kRng, kHold, kRelease, kCheck } kind;
   int a = 0, b = 0, c = 0;  // wait: frames; key: code, count; pointer: x, y; down/up: button;
                             // click: button, x, y; wheel: steps; rng: generator state;
                             // hold/release: key code
-  std::string name;         // shot: file name without .png
+  std::string name;         // shot: file name without .png; check: its name
   int line = 0;
 };
 
@@ -43,11 +43,15 @@ class HeadlessPlatform : public Platform {
   void PumpInput() override;
   void StepDelay(const DelayCounts&) override {}
   void SetTitle(std::string_view title) override { title_ = title; }
+  void ComputerTurn(bool playing) override;
 
   int64_t FramesShown() const { return frames_; }
   // Where `rng N` commands go: the platform knows no generator, the game that owns one
   // installs this. A command run before it is installed is handed over on installation.
   void OnRngCommand(std::function<void(int32_t)> setState);
+  // Where `check NAME` commands go, the same way: the game's owner reports on its world.
+  // Checks run before it is installed are handed over on installation, in order.
+  void OnCheckCommand(std::function<void(const std::string&)> check);
   bool Windowed() const { return windowed_; }
   // What the window's title would read.
   const std::string& Title() const { return title_; }
@@ -59,6 +63,15 @@ class HeadlessPlatform : public Platform {
     uint64_t digest;
   };
   const std::vector<ShotDigest>& ShotDigests() const { return shotDigests_; }
+  // With this on, every frame shown is digested as a marked one is, in order.
+  void DigestEveryFrame(bool on) { digestEveryFrame_ = on; }
+  const std::vector<uint64_t>& FrameDigests() const { return frameDigests_; }
+  // The frames of each computer's turn the game played (or watched again): frames
+  // before+1 .. last, as counted by FramesShown.
+  struct FrameSpan {
+    int64_t before, last;
+  };
+  const std::vector<FrameSpan>& ComputerTurns() const { return computerTurns_; }
 
  private:
   void Tick();
@@ -66,6 +79,11 @@ class HeadlessPlatform : public Platform {
 
   std::vector<ScriptCommand> script_;
   std::function<void(int32_t)> setRngState_;
+  std::function<void(const std::string&)> check_;
+  std::vector<std::string> pendingChecks_;
+  bool digestEveryFrame_ = false;
+  std::vector<uint64_t> frameDigests_;
+  std::vector<FrameSpan> computerTurns_;
   bool rngPending_ = false;
   int32_t pendingRngState_ = 0;
   size_t next_ = 0;

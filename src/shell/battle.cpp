@@ -19,6 +19,7 @@
 #include "shell/game.h"
 #include "shell/saved_game.h"
 #include "shell/settings.h"
+#include "shell/turn_record_keys.h"
 #include "world/catalogue.h"
 
 namespace pf {
@@ -167,6 +168,8 @@ void TakeBack(World& w) {
 }
 
 void EndTurn(Game& g) {
+  const TurnBeingRecorded recording(g.recorder);
+  g.hint = Hint{};  // words about a click before the turn would be stale after it
   g.platform.ComputerTurn(true);
   EndOfTurn(g.world, g.frames);
   g.platform.ComputerTurn(false);
@@ -214,7 +217,8 @@ void BattleFrame(Game& g) {
   Platform& p = g.platform;
 
   if (w.AttackLogRow > 200) w.AttackLogRow = 200;
-  while (w.ResultsPage >= 1 && w.ResultsPage <= kResultsPages) ShowResultsPage(w, g.frames, w.ResultsPage);
+  while (w.ResultsPage >= 1 && w.ResultsPage <= kResultsPages)
+    ShowResultsPage(w, g.frames, w.ResultsPage, &g.recorder.RowKinds());
   if (p.KeyPresses(kKeySpace)) w.ResultsPage = w.ResultsPickPage;
   if (p.KeyPresses(KeyLetter('K'))) {
     w.ShowPickedAttack = w.ResultsPickRow = w.ResultsPickPage = w.ResultsPage = 0;
@@ -229,6 +233,7 @@ void BattleFrame(Game& g) {
   if (p.KeyPresses(KeyLetter('R'))) w.ShowHqSquare ^= 1;
   if (p.KeyPresses(KeyLetter('U'))) w.ShowUnitMarks ^= 1;
   if (p.KeyPresses(KeyLetter('O'))) g.showReachOutline = !g.showReachOutline;
+  TurnRecordKeys(g);
   if (p.KeyPresses(KeyLetter('W'))) g.frames.WatchFast(!g.frames.WatchingFast());
   if (p.KeyPresses(KeyLetter('P'))) TogglePreview(g);
   if (p.KeyPresses(KeyLetter('V'))) g.showFireZone = !g.showFireZone;
@@ -312,6 +317,7 @@ void BattleFrame(Game& g) {
   g.frames.Over(
       [&](Sketch& s) {
         if (g.showFireZone) DrawFireZone(w, g.fireZone, s);
+        if (g.recorder.shown) DrawTurnRecord(g.recorder.LastTurn(), s);
         if (g.showReachOutline) DrawReachOutline(facts, s);
         DrawEnemyHqSquares(w, s);
         DrawResultsAndDice(w, s);

@@ -65,6 +65,8 @@ bool StartBattle(Game& g) {
   // The user folder reads no file: the layers keep what they hold.
 
   BattleStartSettings(w);
+  // The computer's last turn was another battle's.
+  g.recorder.Forget();
   return true;
 }
 

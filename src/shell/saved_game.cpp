@@ -114,6 +114,8 @@ bool LoadGame(Game& g, SaveSlot slot) {
   ApplyScenario(*g.loadBuffer, w);
   ApplyTurnFile(turns, w);
   w.LoadedLit ^= 1;
+  // The computer's last turn is not that of the loaded battle.
+  g.recorder.Forget();
   return true;
 }
 

@@ -147,7 +147,10 @@ void RestoreSnapshot(World& w) {
   RestoreResultScalars(w);
 }
 
-uint64_t StateHash(const World& w) {
+namespace {
+
+// The state hash's bytes, with or without the generator's state.
+uint64_t HashWorld(const World& w, bool withRng) {
   Hasher h;
   for (const LayerPair& p : kPairs) {
     h.Bytes((w.*p.current).Data(), sizeof(int32_t) * kLayerCells);
@@ -163,10 +166,16 @@ uint64_t StateHash(const World& w) {
 #define PF_HASH_SCALAR(name) h.Int(w.name);
   PF_HASHED_SCALARS(PF_HASH_SCALAR)
 #undef PF_HASH_SCALAR
-  h.Int(w.rng.State());
+  if (withRng) h.Int(w.rng.State());
   // Mixed in only when set, so that digests pinned before it existed still hold.
   if (w.TopTurnAdded != 0) h.Int(w.TopTurnAdded);
   return h.Digest();
 }
+
+}  // namespace
+
+uint64_t StateHash(const World& w) { return HashWorld(w, true); }
+
+uint64_t StateHashWithoutRng(const World& w) { return HashWorld(w, false); }
 
 }  // namespace pf

@@ -278,5 +278,8 @@ void RestoreSnapshotReference(World& w);
 // A 64-bit digest of everything that defines the game: layers, backups, tables, names,
 // scalars and the generator state. Two runs that agree on it are the same game.
 uint64_t StateHash(const World& w);
+// The same digest without the generator's state: two points of a game that agree on it
+// differ at most in how far the generator has gone.
+uint64_t StateHashWithoutRng(const World& w);
 
 }  // namespace pf

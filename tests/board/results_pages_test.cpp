@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "../support/recording_sketch.h"
 #include "board/results_pages.h"
@@ -156,6 +158,50 @@ TEST(ResultsPages, ALineShowsTheShotItsRowHolds) {
   RecordingSketch again;
   DrawResultsPage(*w, again, 2);
   EXPECT_EQ(again.items.back(), (RecordingSketch::Item{RecordingSketch::Item::kSegment, 0, 250, 260, 200, 210, {}}));
+}
+
+// A line's sign in the margin tells the kind of fire its shot was, as the battle saw the
+// row written: a filled square for a direct shot, a hollow one for opportunity fire. A row
+// written otherwise since (here: a value of its shot changed), or never seen written,
+// has no sign.
+TEST(ResultsPages, ShotsSeenWrittenCarryTheSignOfTheirFire) {
+  auto w = std::make_unique<World>();
+  for (int row = 17; row <= 20; ++row) w->AttackLog[row] = {0, 101, 2, 3, 3};  // page 2, lines 0..3
+  LogRowKinds kinds;
+  kinds.Written(*w, 17, FireKind::kDirect);
+  kinds.Written(*w, 18, FireKind::kOpportunity);
+  kinds.Written(*w, 19, FireKind::kDirect);
+  w->AttackLog[19][kLogDieRed1] = 4;
+
+  // The colour marks of a line, drawn in the margin left of its counter at y 30k + 10.
+  const auto marks = [](const RecordingSketch& s, int line) {
+    std::vector<RecordingSketch::Item> out;
+    for (const auto& i : s.items)
+      if ((i.kind == RecordingSketch::Item::kShade || i.kind == RecordingSketch::Item::kColourLine) &&
+          i.y >= 30 * line && i.y < 30 * line + 30)
+        out.push_back(i);
+    return out;
+  };
+  RecordingSketch s;
+  DrawResultsPage(*w, s, 2, &kinds);
+  using Item = RecordingSketch::Item;
+  EXPECT_EQ(marks(s, 0), (std::vector<Item>{{Item::kShade, 0, 2, 10, 6, 6, {}, kDirectFireColour}}));
+  const auto line1 = marks(s, 1);
+  ASSERT_EQ(line1.size(), 4u);
+  for (const Item& i : line1) {
+    EXPECT_EQ(i.kind, Item::kColourLine);
+    EXPECT_EQ(i.colour, kOpportunityFireColour);
+    EXPECT_FALSE(i.dashed);
+    for (const auto& [x, y] : {std::pair{i.x, i.y}, std::pair{i.x2, i.y2}}) {
+      EXPECT_TRUE(x >= 2 && x <= 7 && y >= 40 && y <= 45) << x << "," << y << ": inside the margin's square";
+    }
+  }
+  EXPECT_TRUE(marks(s, 2).empty()) << "changed since it was seen written";
+  EXPECT_TRUE(marks(s, 3).empty()) << "never seen written";
+
+  RecordingSketch unknown;
+  DrawResultsPage(*w, unknown, 2);
+  for (int line = 0; line < 4; ++line) EXPECT_TRUE(marks(unknown, line).empty());
 }
 
 TEST(ResultsPages, BannersNameTheirRows) {

@@ -14,7 +14,8 @@ TEST(Script, BadLinesAreRefusedWithTheirLineNumber) {
                         {"shot ../x\n", ":1: shot names"},          {"jump 3\n", ":1: unknown command 'jump'"},
                         {"wait 3 4\n", ":1: unexpected '4'"},        {"wait -2\n", ":1: frame count must not"},
                         {"rng\n", ":1: expected a generator state"}, {"rng 0\n", ":1: generator state must be"},
-                        {"rng 2147483647\n", ":1: generator state must be"}};
+                        {"rng 2147483647\n", ":1: generator state must be"}, {"check\n", ":1: expected a check name"},
+                        {"check a/b\n", ":1: check names"}};
   for (const Case& c : cases) {
     try {
       ParseScript(c.text, "s.txt");

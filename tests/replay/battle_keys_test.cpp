@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +65,9 @@ enum class Expect {
   // Each shot's 82 frames of dice shown as 10: the run with the addition waits 72 frames
   // less after the tick, and only a throw over by then leaves the same battle.
   kFewerDiceFrames,
+  // The computer's last turn watched again for five frames, then stopped by Escape: the
+  // run with the addition shows those frames more, and its battle frames are the same.
+  kFiveFramesWatched,
 };
 
 struct Case {
@@ -71,11 +75,14 @@ struct Case {
   std::string with, without;
   Expect expect;
   std::string untouched = "";  // neither: the battle must differ from it, the key acts
+  // The marked frame of the run with the addition that shows it, and its pinned digest.
+  std::pair<std::string, uint64_t> pinned = {};
 };
 
 TEST(BattleKeys, ChangeNothingOfTheBattleButWhatTheyAreFor) {
   const PlayFolder folder;
   const std::string endTurn = "click left 765 582\nwait 900\nkey Escape\nwait 3\n";
+  const std::string farmTurnPlayed = "key Enter\nwait 2\nkey 6\nwait 3\n" + endTurn;
   const Case cases[] = {
       {"O: the reach outline", kRiflesSelected + "key O\nwait 2\npointer 360 380\nwait 2\nshot board\nwait 1\n" +
                                    "key N\nclick left 360 380\nwait 4\n",
@@ -106,6 +113,22 @@ TEST(BattleKeys, ChangeNothingOfTheBattleButWhatTheyAreFor) {
        Expect::kSameRun},
       {"W: the dice of the player's shot", kRailJunction + "key W\nwait 1\n" + kTanksAim + "wait 12\n" + kReport,
        kRailJunction + "wait 1\n" + kTanksAim + "wait 84\n" + kReport, Expect::kFewerDiceFrames},
+      // The farm's first turn: four moves, an opportunity shot and a direct shot, both missed.
+      {"M: the computer's last turn on the board", farmTurnPlayed + "key M\nwait 2\nshot board\nwait 1\n",
+       farmTurnPlayed + "wait 2\nshot board\nwait 1\n", Expect::kOtherPicture, "", {"board", 0xd37644bdf9a5b3f3}},
+      // Pressed before there is a turn to show, M only says so: the M after the turn shows it.
+      {"M before the first computer turn", "key Enter\nwait 2\nkey 6\nwait 3\nkey M\n" + endTurn +
+                                              "key M\nwait 2\nshot board\nwait 1\n",
+       farmTurnPlayed + "wait 2\nshot board\nwait 1\n", Expect::kOtherPicture, "", {"board", 0xd37644bdf9a5b3f3}},
+      {"Backspace: the computer's last turn again",
+       farmTurnPlayed + "key Backspace\nwait 3\nshot watching\nwait 2\nkey Escape\nwait 2\nshot after\nwait 1\n",
+       farmTurnPlayed + "wait 2\nshot after\nwait 1\n", Expect::kFiveFramesWatched, "",
+       {"watching", 0x2278551724c75808}},
+      // Nothing to watch again before the first computer turn of a battle, nor after a load.
+      {"Backspace before any computer turn", "key Enter\nwait 2\nkey 6\nwait 3\nkey Backspace\nwait 3\n",
+       "key Enter\nwait 2\nkey 6\nwait 3\nwait 3\n", Expect::kSameRun},
+      {"Backspace after a load", farmTurnPlayed + "key S\nwait 2\nkey L\nwait 2\nkey Backspace\nwait 3\n",
+       farmTurnPlayed + "key S\nwait 2\nkey L\nwait 2\nwait 3\n", Expect::kSameRun},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,6 +150,17 @@ TEST(BattleKeys, ChangeNothingOfTheBattleButWhatTheyAreFor) {
         EXPECT_EQ(with.frames, without.frames - (82 - 10));
         EXPECT_EQ(with.shots, without.shots) << "the same battle report after the shot";
         break;
+      case Expect::kFiveFramesWatched:
+        EXPECT_EQ(with.frames, without.frames + 5);
+        ASSERT_EQ(with.shots.size(), 2u);
+        EXPECT_EQ(with.shots[1], without.shots.at(0)) << "the same board after the watching";
+        break;
+    }
+    if (!c.pinned.first.empty()) {
+      const auto shot = std::find_if(with.shots.begin(), with.shots.end(),
+                                     [&](const auto& s) { return s.first == c.pinned.first; });
+      ASSERT_NE(shot, with.shots.end());
+      EXPECT_EQ(*shot, c.pinned) << std::hex << "the picture is " << shot->second;
     }
     if (!c.untouched.empty()) {
       const ReplayResult untouched = Play(folder, c.untouched);

@@ -10,10 +10,12 @@ namespace pf::test {
 class RecordingSketch : public Sketch {
  public:
   struct Item {
-    enum Kind { kPicture, kCounter, kLabel, kSegment } kind;
+    enum Kind { kPicture, kCounter, kLabel, kSegment, kColourLine, kShade } kind;
     int a;  // picture id, counter code
-    int x, y, x2 = 0, y2 = 0;
+    int x, y, x2 = 0, y2 = 0;  // a shade's x2, y2: its width and height
     std::string text;
+    uint32_t colour = 0;  // colour lines and shades
+    bool dashed = false;
     bool operator==(const Item&) const = default;
   };
   void Picture(Pic pic, int x, int y) override { items.push_back({Item::kPicture, static_cast<int>(pic), x, y, 0, 0, {}}); }
@@ -22,6 +24,12 @@ class RecordingSketch : public Sketch {
     items.push_back({Item::kLabel, 0, x, y, 0, 0, std::string(text)});
   }
   void Segment(int x1, int y1, int x2, int y2) override { items.push_back({Item::kSegment, 0, x1, y1, x2, y2, {}}); }
+  void ColourLine(int x1, int y1, int x2, int y2, uint32_t argb, bool dashed) override {
+    items.push_back({Item::kColourLine, 0, x1, y1, x2, y2, {}, argb, dashed});
+  }
+  void Shade(int x, int y, int w, int h, uint32_t argb) override {
+    items.push_back({Item::kShade, 0, x, y, w, h, {}, argb});
+  }
 
   // The texts drawn at a point, in order.
   std::vector<std::string> LabelsAt(int x, int y) const {

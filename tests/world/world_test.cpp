@@ -154,5 +154,21 @@ TEST(StateHash, ChangesWithEveryKindOfState) {
   }
 }
 
+// The hash without the generator sees every change but the generator's.
+TEST(StateHash, WithoutTheGeneratorSeesAllButTheGenerator) {
+  auto base = std::make_unique<World>();
+  const uint64_t h = StateHashWithoutRng(*base);
+  EXPECT_NE(h, StateHash(*base));
+  auto stepped = std::make_unique<World>();
+  stepped->rng.Step();
+  EXPECT_EQ(StateHashWithoutRng(*stepped), h);
+  for (auto change : {+[](World& w) { w.StrengthLayer.Write(5, 5) = 1; }, +[](World& w) { w.AttackLog[349][49] = 1; },
+                      +[](World& w) { w.TitleClicked = 1; }, +[](World& w) { w.TopTurnAdded = 1; }}) {
+    auto w = std::make_unique<World>();
+    change(*w);
+    EXPECT_NE(StateHashWithoutRng(*w), h);
+  }
+}
+
 }  // namespace
 }  // namespace pf
