@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -9,34 +7,23 @@
 #include <sstream>
 #include <string>
 
-#include "replay.h"
-#include "scratch_folder.h"
+#include "../support/script_in_copy.h"
 
 namespace pf {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Plays a script from start-up in a fresh copy of the program folder; `after` reads the
-// folder once the run is over.
+// Plays a script from start-up in a fresh copy of the program folder; `settingsAfter`
+// receives the settings file as the run left it.
 ReplayResult PlayFresh(const std::string& script, std::string* settingsAfter = nullptr) {
-  ScratchFolder folder(PF_GAME_DIR);
-  if (!folder.Ok()) {
-    ReplayResult failed;
-    failed.error = folder.Error();
-    return failed;
-  }
-  const fs::path path = fs::temp_directory_path() / ("pf_reading_aids_" + std::to_string(::getpid()) + ".script");
-  std::ofstream(path) << script;
-  ReplayResult r = RunReplay(path.string(), folder.Dir(), "");
-  fs::remove(path);
-  if (settingsAfter) {
-    std::ifstream in(fs::path(folder.Dir()) / "gfx/values.txt");
+  return test::PlayScriptInCopy(script, false, [&](const std::string& dir) {
+    if (!settingsAfter) return;
+    std::ifstream in(fs::path(dir) / "gfx/values.txt");
     std::stringstream text;
     text << in.rdbuf();
     *settingsAfter = text.str();
-  }
-  return r;
+  });
 }
 
 std::string Hex(uint64_t digest) {

@@ -5,24 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "replay.h"
-#include "scratch_folder.h"
+#include "../support/script_in_copy.h"
 
 namespace pf {
 namespace {
 
 // Plays a script in a copy of the shipped program folder, every frame digested.
-ReplayResult Play(const std::string& script) {
-  ScratchFolder folder(PF_GAME_DIR);
-  if (!folder.Ok()) {
-    ReplayResult failed;
-    failed.error = folder.Error();
-    return failed;
-  }
-  const std::string path = folder.Dir() + "/watch_again.script";
-  std::ofstream(path) << script;
-  return RunReplay(path, folder.Dir(), "", kDefaultFrameBudget, true);
-}
+ReplayResult Play(const std::string& script) { return test::PlayScriptInCopy(script, true); }
 
 const ReplayCheck& CheckNamed(const ReplayResult& r, const std::string& name) {
   for (const ReplayCheck& c : r.checks)

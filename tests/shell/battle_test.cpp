@@ -150,7 +150,8 @@ namespace pf {
 namespace {
 
 // The outline of key O lies on the outermost pointer positions from which a click moves or
-// attacks, as the board's own reach test decides them, and is cut at the board's edges.
+// attacks, as the board's own reach test decides them, and is cut at the board's edges; a
+// selected enemy unit's reach is outlined the same way.
 TEST(ReachOutline, RunsAlongTheLastPointerPositionsInReach) {
   using Seg = std::array<int, 4>;
   struct Case {
@@ -165,7 +166,9 @@ TEST(ReachOutline, RunsAlongTheLastPointerPositionsInReach) {
       {"reach 1: the centre alone", 100, 100, 2, 1, {{113, 113, 113, 113}, {113, 113, 113, 113}, {113, 113, 113, 113},
                                                       {113, 113, 113, 113}}},
       {"no movement left", 100, 100, 2, 0, {}},
-      {"an enemy unit", 100, 100, 102, 40, {}},
+      // An enemy unit's reach square is drawn alike (the board's reach test, below, is for
+      // your units only).
+      {"an enemy unit", 100, 100, 102, 40, {{74, 74, 152, 74}, {74, 152, 152, 152}, {74, 74, 74, 152}, {152, 74, 152, 152}}},
   };
   for (const Case& c : cases) {
     auto w = std::make_unique<World>();
@@ -181,6 +184,7 @@ TEST(ReachOutline, RunsAlongTheLastPointerPositionsInReach) {
     std::vector<Seg> drawn;
     for (const auto& item : sketch.items) drawn.push_back({item.x, item.y, item.x2, item.y2});
     EXPECT_EQ(drawn, c.segments) << c.what;
+    if (!IsFriendlyCounter(c.code)) continue;
     for (const Seg& s : drawn) {
       // Both ends are in reach; one pixel further out, off the segment's line, is not.
       const bool across = s[1] == s[3];
