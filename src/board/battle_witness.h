@@ -25,6 +25,8 @@ struct ShotSeen {
   bool hit = false;
   bool removed = false;  // the hit took the target's last strength point
   int32_t logRow = -1;   // the attack-log row the shot wrote; -1 when the log was full
+  bool friendlyShooter = true;  // the player's units fired it (white dice for the shooter)
+  int32_t modifier = 0;         // the battle modifier its dice were thrown against
 };
 
 // A computer unit's move, from the anchor it started on to the one it stopped on (before
@@ -44,6 +46,25 @@ class BattleWitness {
   virtual ~BattleWitness() = default;
   virtual void Shot(const ShotSeen& shot) = 0;
   virtual void Moved(const MoveSeen& move) = 0;
+};
+
+// Two witnesses told the same, in order: the frames carry one witness, and the game has
+// two (its record of the battle and its statistics).
+class WitnessPair : public BattleWitness {
+ public:
+  WitnessPair(BattleWitness& first, BattleWitness& second) : first_(first), second_(second) {}
+  void Shot(const ShotSeen& shot) override {
+    first_.Shot(shot);
+    second_.Shot(shot);
+  }
+  void Moved(const MoveSeen& move) override {
+    first_.Moved(move);
+    second_.Moved(move);
+  }
+
+ private:
+  BattleWitness& first_;
+  BattleWitness& second_;
 };
 
 }  // namespace pf

@@ -121,20 +121,30 @@ void ApplyLeadTests(int32_t mine, int32_t theirs, int32_t sign, int32_t& score) 
     if (m > t * static_cast<long double>(kHighFactors[i])) score = sign * (65 + 5 * i);
 }
 
+int64_t SumOf(const ForceTotals& t) {
+  return int64_t{t.Units} + t.Strength + t.ArmoredUnits + t.Armor + t.AntiArmorUnits + t.AntiArmor;
+}
+
+int32_t ScoreOfSums(int32_t friendly, int32_t enemy) {
+  int32_t score = 0;
+  ApplyLeadTests(friendly, enemy, 1, score);
+  ApplyLeadTests(enemy, friendly, -1, score);
+  return score;
+}
+
 }  // namespace
 
 void ComputeScore(World& w) {
-  const int64_t friendly = int64_t{w.FriendlyUnits} + w.FriendlyStrength + w.FriendlyArmoredUnits + w.FriendlyArmor +
-                           w.FriendlyAntiArmorUnits + w.FriendlyAntiArmor;
-  const int64_t enemy = int64_t{w.EnemyUnits} + w.EnemyStrength + w.EnemyArmoredUnits + w.EnemyArmor +
-                        w.EnemyAntiArmorUnits + w.EnemyAntiArmor;
+  const int64_t friendly = SumOf(GetTotals(w, Side::kFriendly, When::kNow));
+  const int64_t enemy = SumOf(GetTotals(w, Side::kEnemy, When::kNow));
   w.FriendlyTotal = Wrap32(friendly);
   w.EnemyTotal = Wrap32(enemy);
   w.BalanceTotal = Wrap32(friendly - enemy);
-  int32_t score = 0;
-  ApplyLeadTests(w.FriendlyTotal, w.EnemyTotal, 1, score);
-  ApplyLeadTests(w.EnemyTotal, w.FriendlyTotal, -1, score);
-  w.Score = score;
+  w.Score = ScoreOfSums(w.FriendlyTotal, w.EnemyTotal);
+}
+
+int32_t ScoreOf(const ForceTotals& friendly, const ForceTotals& enemy) {
+  return ScoreOfSums(Wrap32(SumOf(friendly)), Wrap32(SumOf(enemy)));
 }
 
 }  // namespace pf

@@ -32,5 +32,7 @@ void CountForces(World& w, std::span<const int32_t> unitCells);
 
 // The balance sums and the score from -100 to +100 in steps of 5, from the current totals.
 void ComputeScore(World& w);
+// The score the same rule gives two sides' totals, the world left as it is.
+int32_t ScoreOf(const ForceTotals& friendly, const ForceTotals& enemy);
 
 }  // namespace pf

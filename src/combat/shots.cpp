@@ -85,6 +85,7 @@ ShotSeen SeenBeforeTheHit(const World& w, ShotKind kind) {
   ShotSeen seen;
   seen.kind = kind == ShotKind::kPlayerDirect || kind == ShotKind::kComputerDirect ? FireKind::kDirect
                                                                                     : FireKind::kOpportunity;
+  seen.friendlyShooter = FriendlyShooter(kind);
   seen.shooterX = w.AttackerX, seen.shooterY = w.AttackerY, seen.shooterCode = w.AttackerCode;
   seen.targetX = w.TargetX, seen.targetY = w.TargetY, seen.targetCode = w.TargetCode;
   const bool rowInLog = w.AttackLogRow >= 0 && w.AttackLogRow < static_cast<int32_t>(w.AttackLog.size());
@@ -112,6 +113,7 @@ void ResolveOnDefender(World& w, Frames& frames, ShotKind kind) {
   ShotSeen seen = SeenBeforeTheHit(w, kind);
   const int32_t m = BattleModifier(w, w.AttackerX, w.AttackerY, w.TargetX, w.TargetY, &w.DefenderTem);
   if (int32_t* row = LogRow(w)) row[kLogModifier] = m;
+  seen.modifier = m;
 
   const int64_t own = friendly ? int64_t{w.DieWhite1} + w.DieWhite2 : int64_t{w.DieRed1} + w.DieRed2;
   const int64_t theirs = friendly ? int64_t{w.DieRed1} + w.DieRed2 : int64_t{w.DieWhite1} + w.DieWhite2;

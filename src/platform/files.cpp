@@ -128,6 +128,7 @@ bool IsTempOf(const std::string& entry, const std::string& name) {
 
 // The lock is held. A complete record is carried out; whatever temporaries remain
 // belong to writes that never completed (their writer held the lock until the end).
+// A record of two names (written before pairs had companions) moves the pair's two files.
 bool SettleLocked(const FilePair& pair, std::string* error) {
   const std::string record = RecordPath(pair);
   std::vector<uint8_t> bytes;
@@ -138,9 +139,13 @@ bool SettleLocked(const FilePair& pair, std::string* error) {
       ByteReader reader(bytes);
       const std::string header = reader.ReadTextLine();
       const std::string firstTemp = reader.ReadTextLine(), secondTemp = reader.ReadTextLine();
+      const std::string companionTemp = reader.ReadTextLine();
       // Only names of this pair's own temporaries are acted on, whatever the record says.
       if (header == kPairHeader && IsTempOf(firstTemp, pair.first) && IsTempOf(secondTemp, pair.second)) {
-        for (const auto& [temp, name] : {std::pair{firstTemp, pair.first}, std::pair{secondTemp, pair.second}}) {
+        std::vector<std::pair<std::string, std::string>> moves = {{firstTemp, pair.first}, {secondTemp, pair.second}};
+        if (!pair.companion.empty() && IsTempOf(companionTemp, pair.companion))
+          moves.emplace_back(companionTemp, pair.companion);
+        for (const auto& [temp, name] : moves) {
           const std::string from = JoinPath(pair.dir, temp), to = JoinPath(pair.dir, name);
           if (::lstat(from.c_str(), &st) == 0 && ::rename(from.c_str(), to.c_str()) != 0) {
             *error = to + ": cannot finish the interrupted save (" + Reason(errno) + ")";
@@ -157,7 +162,9 @@ bool SettleLocked(const FilePair& pair, std::string* error) {
     std::vector<std::string> stale;
     while (const dirent* e = ::readdir(d)) {
       const std::string entry = e->d_name;
-      if (IsTempOf(entry, pair.first) || IsTempOf(entry, pair.second)) stale.push_back(entry);
+      if (IsTempOf(entry, pair.first) || IsTempOf(entry, pair.second) ||
+          (!pair.companion.empty() && IsTempOf(entry, pair.companion)))
+        stale.push_back(entry);
     }
     ::closedir(d);
     for (const std::string& entry : stale) ::unlink(JoinPath(pair.dir, entry).c_str());
@@ -246,49 +253,62 @@ bool SettleFilePair(const FilePair& pair, std::string* error) {
 }
 
 bool WriteFilePair(const FilePair& pair, const std::vector<uint8_t>& first, const std::vector<uint8_t>& second,
-                   std::string* error) {
+                   std::string* error, const std::vector<uint8_t>& companion) {
   FolderLock lock(pair.dir);
   if (!lock.Held()) return LockFailed(pair, lock, error);
   if (!SettleLocked(pair, error)) return false;
-  const std::string firstPath = JoinPath(pair.dir, pair.first), secondPath = JoinPath(pair.dir, pair.second);
+  // The files in the order they are written, recorded and renamed.
+  struct Part {
+    std::string path, temp;
+    const std::vector<uint8_t>& bytes;
+  };
+  std::vector<Part> parts = {{JoinPath(pair.dir, pair.first), "", first}, {JoinPath(pair.dir, pair.second), "", second}};
+  if (!pair.companion.empty()) parts.push_back({JoinPath(pair.dir, pair.companion), "", companion});
+  const std::string& firstPath = parts[0].path;
   // A folder in a file's place would stop the renames half-way: refused before anything.
-  for (const std::string& path : {firstPath, secondPath}) {
+  for (const Part& part : parts) {
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      *error = path + ": is a folder, not a file; the previous files are kept";
+    if (::lstat(part.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      *error = part.path + ": is a folder, not a file; the previous files are kept";
       return false;
     }
   }
-  const std::string firstTemp = TempPath(firstPath), secondTemp = TempPath(secondPath);
-  if (!WriteTemp(firstPath, firstTemp, first, true, error)) return false;
-  if (!WriteTemp(secondPath, secondTemp, second, true, error)) {
-    ::unlink(firstTemp.c_str());
-    return false;
+  auto dropTemps = [&parts] {
+    for (const Part& part : parts)
+      if (!part.temp.empty()) ::unlink(part.temp.c_str());
+  };
+  for (Part& part : parts) {
+    const std::string temp = TempPath(part.path);
+    if (!WriteTemp(part.path, temp, part.bytes, true, error)) {
+      dropTemps();
+      return false;
+    }
+    part.temp = temp;
   }
-  // The record makes the pair complete: from here on a kill leaves the new pair.
+  // The record makes the set complete: from here on a kill leaves the new files.
   const std::string record = RecordPath(pair);
-  const std::string text =
-      std::string(kPairHeader) + "\n" + BaseName(firstTemp) + "\n" + BaseName(secondTemp) + "\n";
+  std::string text = std::string(kPairHeader) + "\n";
+  for (const Part& part : parts) text += BaseName(part.temp) + "\n";
   std::string recordError;
   if (!WriteFileAtomic(record, std::vector<uint8_t>(text.begin(), text.end()), &recordError)) {
-    ::unlink(firstTemp.c_str());
-    ::unlink(secondTemp.c_str());
+    dropTemps();
     *error = firstPath + ": cannot save (" + recordError + "); the previous files are kept";
     return false;
   }
-  if (::rename(firstTemp.c_str(), firstPath.c_str()) != 0) {
+  if (::rename(parts[0].temp.c_str(), firstPath.c_str()) != 0) {
     const int err = errno;
     ::unlink(record.c_str());
-    ::unlink(firstTemp.c_str());
-    ::unlink(secondTemp.c_str());
+    dropTemps();
     *error = firstPath + ": cannot replace (" + Reason(err) + "); the previous files are kept";
     return false;
   }
-  if (::rename(secondTemp.c_str(), secondPath.c_str()) != 0) {
-    // The record stays: the next read or write of the pair finishes it.
-    *error = secondPath + ": cannot replace (" + Reason(errno) + "); the save is finished when it is next loaded";
-    return false;
-  }
+  for (size_t i = 1; i < parts.size(); ++i)
+    if (::rename(parts[i].temp.c_str(), parts[i].path.c_str()) != 0) {
+      // The record stays: the next read or write of the pair finishes it.
+      *error = parts[i].path + ": cannot replace (" + Reason(errno) +
+               "); the save is finished when it is next loaded";
+      return false;
+    }
   SyncFolder(pair.dir);
   ::unlink(record.c_str());
   SyncFolder(pair.dir);
@@ -296,15 +316,25 @@ bool WriteFilePair(const FilePair& pair, const std::vector<uint8_t>& first, cons
 }
 
 bool ReadFilePair(const FilePair& pair, std::vector<uint8_t>* first, std::vector<uint8_t>* second,
-                  std::string* error) {
+                  std::string* error, CompanionRead* companion, size_t companionMaxBytes) {
   FolderLock lock(pair.dir);
   if (!lock.Held()) {
     // A missing folder is best told as the file that is not there.
     if (!ReadWholeFile(JoinPath(pair.dir, pair.first), first, error)) return false;
     return LockFailed(pair, lock, error);
   }
-  return SettleLocked(pair, error) && ReadWholeFile(JoinPath(pair.dir, pair.first), first, error) &&
-         ReadWholeFile(JoinPath(pair.dir, pair.second), second, error);
+  if (!SettleLocked(pair, error) || !ReadWholeFile(JoinPath(pair.dir, pair.first), first, error) ||
+      !ReadWholeFile(JoinPath(pair.dir, pair.second), second, error))
+    return false;
+  if (companion && !pair.companion.empty()) {
+    *companion = CompanionRead{};
+    const std::string path = JoinPath(pair.dir, pair.companion);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+    companion->present = true;
+    if (!ReadWholeFile(path, &companion->bytes, &companion->error, companionMaxBytes)) companion->bytes.clear();
+  }
+  return true;
 }
 
 bool FileExists(const std::string& path) {

@@ -36,14 +36,30 @@ bool FileExists(const std::string& path);
 // of a complete pair and drops the temporaries of an incomplete one. The folder is locked
 // for the whole of it, so two games writing the same pair take turns. On failure the old
 // pair is untouched and *error names the file and the problem.
+//
+// A pair may name a companion: a third file that goes with it (a saved game's battle
+// statistics), written, recorded and renamed in the same transaction, so that a kill
+// leaves the old three or the new three. Unlike the pair's own two it may be missing on
+// disk, since pairs saved before it existed have none.
 struct FilePair {
   std::string dir, first, second;  // the folder and the two file names in it
+  std::string companion = {};      // the companion's name in the folder; empty for none
 };
+// `companion` holds the companion's bytes when the pair names one.
 bool WriteFilePair(const FilePair& pair, const std::vector<uint8_t>& first, const std::vector<uint8_t>& second,
-                   std::string* error);
-// Reads both files of a pair, after settling it, each as ReadWholeFile does.
+                   std::string* error, const std::vector<uint8_t>& companion = {});
+// The companion of a pair as a read found it: missing, read whole, or there but unreadable
+// (a folder, a named pipe, too large), with the reason naming the file.
+struct CompanionRead {
+  bool present = false;
+  std::vector<uint8_t> bytes;
+  std::string error;  // set when present but unreadable
+};
+// Reads both files of a pair, after settling it, each as ReadWholeFile does. When the pair
+// names a companion and `companion` is given, it is read too, of at most companionMaxBytes;
+// a companion that is missing or unreadable does not fail the read of the pair.
 bool ReadFilePair(const FilePair& pair, std::vector<uint8_t>* first, std::vector<uint8_t>* second,
-                  std::string* error);
+                  std::string* error, CompanionRead* companion = nullptr, size_t companionMaxBytes = kMaxReadBytes);
 // Finishes or drops what an interrupted WriteFilePair left (the caller holds no lock).
 bool SettleFilePair(const FilePair& pair, std::string* error);
 

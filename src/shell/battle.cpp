@@ -19,6 +19,7 @@
 #include "shell/game.h"
 #include "shell/saved_game.h"
 #include "shell/settings.h"
+#include "shell/stats_page.h"
 #include "shell/turn_record_keys.h"
 #include "world/catalogue.h"
 
@@ -171,7 +172,9 @@ void EndTurn(Game& g) {
   const TurnBeingRecorded recording(g.recorder);
   g.hint = Hint{};  // words about a click before the turn would be stale after it
   g.platform.ComputerTurn(true);
+  g.stats.TurnEnding();
   EndOfTurn(g.world, g.frames);
+  g.stats.TurnEnded();
   g.platform.ComputerTurn(false);
   // The wheel turned while the computer played changes nothing: where it stands now is
   // where the player's turn resumes.
@@ -226,6 +229,7 @@ void BattleFrame(Game& g) {
   }
   w.ActiveHqRadius = w.HqRadius;
   if (p.KeyPresses(KeyLetter('E'))) EditBattle(w, g.frames);
+  if (p.KeyPresses(KeyLetter(kStatisticsKey))) ShowStatisticsPage(g);
   if (p.KeyPresses(KeyLetter('Z'))) {
     w.WindowedMode ^= 1;
     p.SwitchScreenMode(w.WindowedMode == 1);

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "shell/battle_preview.h"
+#include "shell/battle_stats.h"
 #include "shell/turn_record.h"
 #include "view/notice.h"
 #include "view/pictures.h"
@@ -26,7 +27,7 @@ constexpr int kHintFrames = 120;
 // Everything one running game owns: the world, the platform it draws on, its program
 // folder and pictures. Every game procedure takes it; there are no hidden globals.
 struct Game {
-  Game(Platform& p, std::string programDir) : platform(p), dir(std::move(programDir)) { frames.SetWitness(&recorder); }
+  Game(Platform& p, std::string programDir) : platform(p), dir(std::move(programDir)) { frames.SetWitness(&witnesses); }
 
   std::string Path(const std::string& relative) const;
 
@@ -47,6 +48,9 @@ struct Game {
   // Hears every shot and computer move shown through `frames`: the kinds of fire of the
   // attack log's rows and the record of the computer's last turn (keys M and Backspace).
   BattleRecorder recorder{world};
+  // Hears the same: the battle's statistics (key G), saved beside each saved game.
+  BattleStats stats{world};
+  WitnessPair witnesses{recorder, stats};
   bool menuPicturesLoaded = false;  // nfo.png and info.png are shown only once menu.txt has opened
   bool showReachOutline = false;    // key O in battle
   Hint hint;

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "world/catalogue.h"
 #include "shell/game.h"
+#include "shell/stats_file.h"
 #include "view/notice.h"
 #include "world/scenario_file.h"
 #include "world/turn_file.h"
@@ -21,20 +22,39 @@ std::string UserstuffPath(const Game& g, int scenarioIndex) {
 struct SlotNames {
   const char* data;
   const char* turns;
+  const char* stats;
 };
 
 SlotNames NamesOf(SaveSlot slot) {
-  return slot == SaveSlot::kPlayer ? SlotNames{"save.dat", "turn.dat"} : SlotNames{"autosave.dat", "autoturn.dat"};
+  return slot == SaveSlot::kPlayer ? SlotNames{"save.dat", "turn.dat", "stats.dat"}
+                                   : SlotNames{"autosave.dat", "autoturn.dat", "autostats.dat"};
 }
 
+// The battle's pair, with its statistics written and settled in the same step.
 FilePair PairOf(const Game& g, int scenarioIndex, SaveSlot slot) {
-  return {UserstuffPath(g, scenarioIndex), NamesOf(slot).data, NamesOf(slot).turns};
+  return {UserstuffPath(g, scenarioIndex), NamesOf(slot).data, NamesOf(slot).turns, NamesOf(slot).stats};
 }
 
 // Writes the battle to a slot; the turn table to write is the caller's.
 bool WriteSlot(Game& g, SaveSlot slot, const TurnCells& turns, std::string* error) {
   const World& w = g.world;
-  return WriteFilePair(PairOf(g, w.ScenarioIndex, slot), EncodeScenario(w), EncodeTurnFile(turns), error);
+  const std::vector<uint8_t> save = EncodeScenario(w), turn = EncodeTurnFile(turns);
+  const std::vector<uint8_t> stats = EncodeStatistics(g.stats.Now(), SavedGameDigest(save, turn));
+  return WriteFilePair(PairOf(g, w.ScenarioIndex, slot), save, turn, error, stats);
+}
+
+// The statistics read with a loaded battle, or why they cannot be used: "" when the save
+// has none (one made before the game kept them).
+bool DecodeSlotStatistics(const CompanionRead& read, const std::string& path, const std::vector<uint8_t>& save,
+                          const std::vector<uint8_t>& turn, int32_t battleTurn, BattleStatistics* stats,
+                          std::string* problem) {
+  problem->clear();
+  if (!read.present) return false;
+  if (!read.error.empty()) {
+    *problem = read.error;
+    return false;
+  }
+  return DecodeStatistics(read.bytes, path, SavedGameDigest(save, turn), battleTurn, stats, problem);
 }
 
 }  // namespace
@@ -45,6 +65,10 @@ std::string SaveFilePath(const Game& g, int scenarioIndex, SaveSlot slot) {
 
 std::string TurnFilePath(const Game& g, int scenarioIndex, SaveSlot slot) {
   return JoinPath(UserstuffPath(g, scenarioIndex), NamesOf(slot).turns);
+}
+
+std::string StatsFilePath(const Game& g, int scenarioIndex, SaveSlot slot) {
+  return JoinPath(UserstuffPath(g, scenarioIndex), NamesOf(slot).stats);
 }
 
 namespace {
@@ -100,9 +124,10 @@ bool LoadGame(Game& g, SaveSlot slot) {
   // Both files are read and checked in full before the world is touched.
   if (!g.loadBuffer) g.loadBuffer = std::make_unique<ScenarioData>();
   std::vector<uint8_t> saveBytes, turnBytes;
+  CompanionRead statsRead;
   std::string error;
   TurnCells turns{};
-  const bool good = ReadFilePair(pair, &saveBytes, &turnBytes, &error) &&
+  const bool good = ReadFilePair(pair, &saveBytes, &turnBytes, &error, &statsRead, kMaxStatsFileBytes) &&
                     DecodeScenario(saveBytes, savePath, g.loadBuffer.get(), &error) &&
                     DecodeTurnFile(turnBytes, turnPath, &turns, &error);
   if (!good) {
@@ -110,12 +135,27 @@ bool LoadGame(Game& g, SaveSlot slot) {
     return false;
   }
 
+  BattleStatistics stats;
+  std::string statsProblem;
+  const bool statsGood = DecodeSlotStatistics(statsRead, JoinPath(pair.dir, pair.companion), saveBytes, turnBytes,
+                                              turns[1][1], &stats, &statsProblem);
+
   TakeSnapshot(w);
   ApplyScenario(*g.loadBuffer, w);
   ApplyTurnFile(turns, w);
   w.LoadedLit ^= 1;
   // The computer's last turn is not that of the loaded battle.
   g.recorder.Forget();
+  // A save without statistics (or with statistics the game cannot use) still loads: the
+  // record starts again at the loaded turn.
+  if (statsGood) {
+    g.stats.Use(std::move(stats));
+  } else {
+    g.stats.StartHere();
+    if (!statsProblem.empty())
+      ShowNotice(g, "The battle loaded, but not its statistics: " + statsProblem + "; they start again at turn " +
+                        std::to_string(w.TurnNumber));
+  }
   return true;
 }
 

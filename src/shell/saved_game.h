@@ -8,13 +8,16 @@ struct Game;
 // A scenario folder keeps two battles in its userstuff folder: the player's saved game
 // (save.dat with its turn file turn.dat), written only by the save button, and the
 // autosave (autosave.dat, autoturn.dat), written when each computer turn ends. Both pairs
-// have the layouts of the scenario file and the turn file.
+// have the layouts of the scenario file and the turn file. Beside each pair, written in the
+// same step, lie the battle's statistics (stats.dat, autostats.dat; shell/stats_file.h).
 enum class SaveSlot { kPlayer, kAuto };
 
 // Where a slot's files live: <folder>/userstuff/save.dat and turn.dat, or autosave.dat
 // and autoturn.dat.
 std::string SaveFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveSlot::kPlayer);
 std::string TurnFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveSlot::kPlayer);
+// The battle's statistics saved with the slot: stats.dat, or autostats.dat for the autosave.
+std::string StatsFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveSlot::kPlayer);
 
 // The save button: writes the world's layers, HQ values and names to save.dat and the turn
 // counters to turn.dat of the current scenario folder, both as one pair, then flips

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A save killed at each of its renames (strace's fault injection sends SIGKILL at the
 # rename), then the game started again and the save loaded: the folder holds the old
-# saved game or the new one, both files of the same save, and nothing half-done.
+# saved game or the new one, its three files (board, turn counters, statistics) all of the
+# same save, and nothing half-done.
 # usage: save_killed_at_each_rename.sh DATA_DIR TOOL
 set -euo pipefail
 data=$1
@@ -49,6 +50,7 @@ folder old && "$tool" replay "$work/first-save.script" --dir "$work/old" --in-pl
 folder new && "$tool" replay "$work/play.script" --dir "$work/new" --in-place >/dev/null
 cmp -s "$work/old/$slot/save.dat" "$work/new/$slot/save.dat" && fail "the two saves do not differ"
 cmp -s "$work/old/$slot/turn.dat" "$work/new/$slot/turn.dat" && fail "the two turn files do not differ"
+cmp -s "$work/old/$slot/stats.dat" "$work/new/$slot/stats.dat" && fail "the two statistics files do not differ"
 
 # Which renames belong to the last save: every rename the run makes, in order.
 folder traced
@@ -57,13 +59,14 @@ strace -f -qq -e trace=rename,renameat,renameat2 -o "$work/renames.txt" \
 mapfile -t renames < <(grep -E 'rename' "$work/renames.txt")
 last_save=()
 for i in "${!renames[@]}"; do
-  [[ "${renames[$i]}" == *"/$slot/"* && "${renames[$i]}" =~ (save\.dat|turn\.dat)(\.pair)?\" ]] || continue
-  [[ "${renames[$i]}" == *autosave* || "${renames[$i]}" == *autoturn* ]] && continue
+  [[ "${renames[$i]}" == *"/$slot/"* && "${renames[$i]}" =~ (save\.dat|turn\.dat|stats\.dat)(\.pair)?\" ]] || continue
+  [[ "${renames[$i]}" == *autosave* || "${renames[$i]}" == *autoturn* || "${renames[$i]}" == *autostats* ]] && continue
   last_save+=($((i + 1)))
 done
-# The first save's renames come first; the last save's are the last three.
-[ "${#last_save[@]}" -ge 6 ] || fail "expected the renames of two saves, found: ${last_save[*]:-none}"
-last_save=("${last_save[@]: -3}")
+# The first save's renames come first; the last save's are the last four: the record, then
+# the three files.
+[ "${#last_save[@]}" -ge 8 ] || fail "expected the renames of two saves, found: ${last_save[*]:-none}"
+last_save=("${last_save[@]: -4}")
 
 for n in "${last_save[@]}"; do
   folder killed
@@ -73,12 +76,14 @@ for n in "${last_save[@]}"; do
   "$tool" replay "$work/load.script" --dir "$work/killed" --in-place >/dev/null 2>"$work/load.log" ||
     fail "rename $n: the game did not start again: $(cat "$work/load.log")"
   grep -q "Cannot load" "$work/load.log" && fail "rename $n: the load failed: $(cat "$work/load.log")"
+  grep -q "statistics" "$work/load.log" && fail "rename $n: the statistics were refused: $(cat "$work/load.log")"
   which=""
   for pair in old new; do
     cmp -s "$work/killed/$slot/save.dat" "$work/$pair/$slot/save.dat" &&
-      cmp -s "$work/killed/$slot/turn.dat" "$work/$pair/$slot/turn.dat" && which=$pair
+      cmp -s "$work/killed/$slot/turn.dat" "$work/$pair/$slot/turn.dat" &&
+      cmp -s "$work/killed/$slot/stats.dat" "$work/$pair/$slot/stats.dat" && which=$pair
   done
-  [ -n "$which" ] || fail "rename $n: save.dat and turn.dat are not of the same save"
+  [ -n "$which" ] || fail "rename $n: save.dat, turn.dat and stats.dat are not of the same save"
   leftovers=$(ls -A "$work/killed/$slot" | grep -E '\.(tmp|pair)$' || true)
   [ -z "$leftovers" ] || fail "rename $n: left behind: $leftovers"
   echo "ok: killed at rename $n, the load found the $which save, whole"

@@ -1,12 +1,13 @@
 #pragma once
 // The fuzzer's starting files, made in code: small valid scenario files and saved games,
-// a turn file and a layer's worth of escapes and runs.
+// a turn file, a layer's worth of escapes and runs, and a battle's statistics.
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/files.h"
+#include "shell/stats_file.h"
 #include "world/scenario_file.h"
 #include "world/turn_file.h"
 
@@ -55,6 +56,21 @@ inline std::vector<std::pair<std::string, std::vector<uint8_t>>> SeedFiles() {
   w->FriendlyTopTurns = 1;
   seeds.emplace_back("turn.dat", EncodeTurnFile(TurnTableToSave(*w)));
   seeds.emplace_back("layer-pieces.dat", Tokens({7, 254, 254, 254, 7, 254, 13, 5, 42, 254, 13, 1, 13, 254, 13, 0}));
+
+  // Two turns with shots of every kind, of sure, even and hopeless chances, and a turn under way.
+  BattleStatistics stats;
+  stats.start = {2, -10, {{{6, 30, 1}, {7, 35, 0}}}};
+  for (int turn = 3; turn <= 4; ++turn) {
+    TurnStats t{{turn, 5 * turn, {{{6, 28, 1}, {6, 30, 1}}}}, {}};
+    for (SideShots& s : t.shots) {
+      s.direct = 2, s.opportunity = 2, s.hits = 2;
+      s.byClass[0] = s.byClass[kChanceClasses - 1] = 1;
+      s.byClass[ChanceClassOf(turn - 4)] += 2;
+    }
+    stats.turns.push_back(t);
+  }
+  stats.underWay[kYourSide] = stats.turns[0].shots[kYourSide];
+  seeds.emplace_back("stats.dat", EncodeStatistics(stats, SavedGameDigest({}, {})));
   return seeds;
 }
 

@@ -70,6 +70,8 @@ TEST_F(TurnRecordTest, ListsTheMovesRemovalsAndShotsTheLogAndTheBoardShow) {
     EXPECT_EQ(shot.targetX + 13, row[kLogDefenderCentreX]);
     EXPECT_EQ(shot.targetY + 13, row[kLogDefenderCentreY]);
     EXPECT_EQ(shot.hit, row[kLogHit] == 1);
+    EXPECT_EQ(shot.modifier, row[kLogModifier]);
+    EXPECT_EQ(shot.friendlyShooter, IsFriendlyCode(shot.shooterCode));
     EXPECT_EQ(shot.removed, shot.hit && row[kLogDefenderStrength] == 1);
     // In the computer's turn the player's units fire only at the units that move.
     EXPECT_EQ(shot.kind, IsFriendlyCode(shot.shooterCode) ? FireKind::kOpportunity : FireKind::kDirect);

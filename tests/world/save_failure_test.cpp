@@ -12,6 +12,7 @@
 #include "../support/saved_game_fixture.h"
 #include "platform/platform.h"
 #include "shell/saved_game.h"
+#include "shell/stats_file.h"
 #include "world/turn_file.h"
 
 namespace pf {
@@ -60,7 +61,8 @@ void Send(int fd, const std::string& text) {
   if (::write(fd, text.data(), text.size()) < 0) ::_exit(99);
 }
 
-// The battle on disk before the save, and the battle being saved: both as their files.
+// The battle on disk before the save, and the battle being saved: both as their files, the
+// statistics included.
 struct TwoBattles {
   explicit TwoBattles(SaveFolder& folder) : folder(folder) {
     old = folder.NewGame();
@@ -72,21 +74,29 @@ struct TwoBattles {
       for (int y = 0; y < kLayerHeight; ++y) fresh->world.TerrainLayer.Write(x, y) = 1 + (x + y) % 200;
     oldSave = EncodeScenario(old->world);
     oldTurn = EncodeTurnFile(TurnTableToSave(old->world));
+    oldStats = EncodeStatistics(old->stats.Now(), SavedGameDigest(oldSave, oldTurn));
     newSave = EncodeScenario(fresh->world);
     newTurn = EncodeTurnFile(TurnTableToSave(fresh->world));
+    newStats = EncodeStatistics(fresh->stats.Now(), SavedGameDigest(newSave, newTurn));
     old.reset();  // only its files are needed, and a smaller process forks faster
   }
+  std::string StatsPath() const { return folder.Userstuff() + "/stats.dat"; }
   void PutOldSaveOnDisk() {
     for (const std::string& name : folder.Files()) std::filesystem::remove_all(folder.Userstuff() + "/" + name);
     test::WriteBytes(folder.SavePath(), oldSave);
     test::WriteBytes(folder.TurnPath(), oldTurn);
+    test::WriteBytes(StatsPath(), oldStats);
   }
-  bool OldOnDisk() const { return Slurp(folder.SavePath()) == oldSave && Slurp(folder.TurnPath()) == oldTurn; }
+  bool OldOnDisk() const {
+    return Slurp(folder.SavePath()) == oldSave && Slurp(folder.TurnPath()) == oldTurn && Slurp(StatsPath()) == oldStats;
+  }
 
   SaveFolder& folder;
   std::unique_ptr<Game> old, fresh;  // old: only while the files are made
-  std::vector<uint8_t> oldSave, oldTurn, newSave, newTurn;
+  std::vector<uint8_t> oldSave, oldTurn, oldStats, newSave, newTurn, newStats;
 };
+
+const std::vector<std::string> kSavedFiles = {"save.dat", "stats.dat", "turn.dat"};
 
 // A save that cannot be made tells the player, keeps the previous saved game and leaves
 // the save button as it was.
@@ -130,7 +140,7 @@ TEST(SaveFailure, ReadOnlyFolderKeepsTheOldSave) {
   EXPECT_NE(r.text.find(folder.SavePath()), std::string::npos) << r.text;
   EXPECT_NE(r.text.find("Permission denied"), std::string::npos) << r.text;
   EXPECT_TRUE(battles.OldOnDisk());
-  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"}));
+  EXPECT_EQ(folder.Files(), kSavedFiles);
 }
 
 // A folder stands where turn.dat should go: the save fails before anything is replaced,
@@ -145,7 +155,8 @@ TEST(SaveFailure, TurnFileThatCannotBeReplacedKeepsTheOldSave) {
   EXPECT_NE(battles.fresh->notice.text.find(folder.TurnPath()), std::string::npos) << battles.fresh->notice.text;
   EXPECT_EQ(battles.fresh->world.SavedLit, 0);
   EXPECT_EQ(Slurp(folder.SavePath()), battles.oldSave);
-  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"}));
+  EXPECT_EQ(Slurp(battles.StatsPath()), battles.oldStats);
+  EXPECT_EQ(folder.Files(), kSavedFiles);
 }
 
 // A file size limit stops the save with a message, as a full disk would: the old save
@@ -170,13 +181,13 @@ TEST(SaveFailure, FileSizeLimitFailsTheSaveCleanly) {
     EXPECT_NE(r.text.find(folder.SavePath()), std::string::npos) << r.text;
     EXPECT_NE(r.text.find("File too large"), std::string::npos) << r.text;
     EXPECT_TRUE(battles.OldOnDisk());
-    EXPECT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"}));
+    EXPECT_EQ(folder.Files(), kSavedFiles);
   }
 }
 
 // The game is killed at many points during a save. By the next load the folder holds a
-// saved game that loads: the old pair or the new pair, never a torn file or a mix of the
-// two, and no temporary is left.
+// saved game that loads: the old pair with its statistics or the new pair with its own,
+// never a torn file or a mix of the two, and no temporary is left.
 TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
   using Clock = std::chrono::steady_clock;
   // A folder in memory where there is one: a killed process leaves the same files on any
@@ -215,25 +226,28 @@ TEST(SaveFailure, KilledAnywhereInASaveLeavesTheOldOrTheNewSave) {
     });
     // What the next start or load does first.
     std::string error;
-    ASSERT_TRUE(SettleFilePair({folder.Userstuff(), "save.dat", "turn.dat"}, &error)) << error;
-    const auto save = Slurp(folder.SavePath()), turn = Slurp(folder.TurnPath());
+    ASSERT_TRUE(SettleFilePair({folder.Userstuff(), "save.dat", "turn.dat", "stats.dat"}, &error)) << error;
+    const auto save = Slurp(folder.SavePath()), turn = Slurp(folder.TurnPath()), stats = Slurp(battles.StatsPath());
     const bool oldSave = save == battles.oldSave, newSave = save == battles.newSave;
     const bool oldTurn = turn == battles.oldTurn, newTurn = turn == battles.newTurn;
+    const bool oldStats = stats == battles.oldStats, newStats = stats == battles.newStats;
     ASSERT_TRUE(oldSave || newSave) << "run " << run << ": save.dat torn, " << save.size() << " bytes";
     ASSERT_TRUE(oldTurn || newTurn) << "run " << run << ": turn.dat torn, " << turn.size() << " bytes";
-    ASSERT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"})) << "run " << run;
-    int& seen = oldSave && oldTurn ? oldSeen : newSave && newTurn ? newSeen : mixedSeen;
+    ASSERT_TRUE(oldStats || newStats) << "run " << run << ": stats.dat torn, " << stats.size() << " bytes";
+    ASSERT_EQ(folder.Files(), kSavedFiles) << "run " << run;
+    int& seen = oldSave && oldTurn && oldStats ? oldSeen : newSave && newTurn && newStats ? newSeen : mixedSeen;
     // The files equal ones known to be good; loading each kind of outcome once shows the
     // game takes it. (Loading after every run would make each run far slower: the parent's
     // pages must be copied afresh after every fork.)
     if (seen++ == 0) {
       auto loader = folder.NewGame();
       ASSERT_TRUE(LoadGame(*loader)) << loader->notice.text;
+      EXPECT_EQ(loader->notice.text, "") << "the statistics belong to the loaded save";
     }
   }
   EXPECT_GT(oldSeen, 0);
   EXPECT_GT(newSeen, 0);
-  EXPECT_EQ(mixedSeen, 0) << "the new board with the old turn file";
+  EXPECT_EQ(mixedSeen, 0) << "the new board with the old turn file or the old statistics";
   std::printf("%d saves of %.1f ms killed: %d left the old pair, %d the new one\n", kRuns,
               std::chrono::duration<double, std::milli>(full).count(), oldSeen, newSeen);
 }
@@ -287,7 +301,8 @@ TEST(StopSignals, ASaveUnderWayFinishes) {
     ASSERT_EQ(WEXITSTATUS(r.status), 0) << "run " << run;
     ASSERT_EQ(Slurp(folder.SavePath()), battles.newSave) << "run " << run;
     ASSERT_EQ(Slurp(folder.TurnPath()), battles.newTurn) << "run " << run;
-    ASSERT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"})) << "run " << run;
+    ASSERT_EQ(Slurp(battles.StatsPath()), battles.newStats) << "run " << run;
+    ASSERT_EQ(folder.Files(), kSavedFiles) << "run " << run;
   }
 }
 

@@ -104,7 +104,7 @@ TEST(SavedGame, SaveLoadSaveGivesIdenticalFilesAndTheSaveButtonFlipsBack) {
   EXPECT_EQ(Slurp(folder.TurnPath()), turn);
   ASSERT_TRUE(SaveGame(*g));
   EXPECT_EQ(g->world.SavedLit, 0);
-  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "turn.dat"}));
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "stats.dat", "turn.dat"}));
 }
 
 TEST(SavedGame, FilesHoldTheScenarioLayoutAndTheTurnTableRowByRow) {
@@ -321,7 +321,7 @@ TEST(Autosave, WritesThePairOnlyAndLoadingItGivesTheBattleBack) {
   EXPECT_EQ(test::Slurp(autosave), EncodeScenario(w));
   EXPECT_EQ(test::Slurp(autoturn), EncodeTurnFile(TurnTableToSave(w)));
   EXPECT_EQ(test::Slurp(folder.SavePath()), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"autosave.dat", "autoturn.dat", "save.dat"}));
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"autosave.dat", "autostats.dat", "autoturn.dat", "save.dat"}));
   EXPECT_EQ(w.SavedLit, 0);
   EXPECT_EQ(w.TurnTable, turnTable) << "the turn table keeps the counters of the player's saves only";
 
