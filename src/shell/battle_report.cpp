@@ -37,9 +37,9 @@ HoldBox HoldBoxAt(int x, int y) {
           std::min(kLayerHeight - 1, y + kHoldAfter)};
 }
 
-void CountHolder(World& w, int friendly, int enemy) {
-  if (friendly > enemy) ++w.ObjectivesHeld;
-  if (enemy > friendly) ++w.EnemyObjectivesHeld;
+void CountHolder(HeldObjectives& held, int friendly, int enemy) {
+  if (friendly > enemy) ++held.friendly;
+  if (enemy > friendly) ++held.enemy;
 }
 
 // Running sums of each side's anchors over the whole layer: any box is then counted from
@@ -74,7 +74,7 @@ class AnchorSums {
 }  // namespace
 
 void CountObjectivesReference(World& w) {
-  w.ObjectivesHeld = w.EnemyObjectivesHeld = 0;
+  HeldObjectives held;
   for (int x = 0; x < kLayerWidth; ++x)
     for (int y = 0; y <= kBoardBottom; ++y) {
       if (w.TerrainLayer.at(x, y) != kObjective) continue;
@@ -86,26 +86,34 @@ void CountObjectivesReference(World& w) {
           if (HoldsFriendly(code)) ++friendly;
           if (HoldsEnemy(code)) ++enemy;
         }
-      CountHolder(w, friendly, enemy);
+      CountHolder(held, friendly, enemy);
     }
+  w.ObjectivesHeld = held.friendly;
+  w.EnemyObjectivesHeld = held.enemy;
 }
 
 void CountObjectives(World& w) {
+  const HeldObjectives held = ObjectivesHeldOn(w);
+  w.ObjectivesHeld = held.friendly;
+  w.EnemyObjectivesHeld = held.enemy;
+}
+
+HeldObjectives ObjectivesHeldOn(const World& w) {
   std::vector<int32_t> objectives;  // x * kLayerHeight + y, in scan order
   for (int x = 0; x < kLayerWidth; ++x)
     ForEachRowWhere(
         w.TerrainLayer.Column(x), kBoardBottom + 1, [](int32_t t) { return t == kObjective; },
         [&](int y) { objectives.push_back(x * kLayerHeight + y); });
-  w.ObjectivesHeld = w.EnemyObjectivesHeld = 0;
+  HeldObjectives held;
   // A few objectives are counted box by box; a board full of them from one pass of sums.
   constexpr size_t kBoxCells = (kHoldBefore + kHoldAfter + 1) * (kHoldBefore + kHoldAfter + 1);
   if (objectives.size() * kBoxCells > 2 * static_cast<size_t>(kLayerCells)) {
     const AnchorSums sums(w.UnitCodeLayer);
     for (const int32_t p : objectives) {
       const HoldBox b = HoldBoxAt(p / kLayerHeight, p % kLayerHeight);
-      CountHolder(w, sums.Friendly(b), sums.Enemy(b));
+      CountHolder(held, sums.Friendly(b), sums.Enemy(b));
     }
-    return;
+    return held;
   }
   for (const int32_t p : objectives) {
     const HoldBox b = HoldBoxAt(p / kLayerHeight, p % kLayerHeight);
@@ -117,8 +125,9 @@ void CountObjectives(World& w) {
         enemy += HoldsEnemy(codes[uy]);
       }
     }
-    CountHolder(w, friendly, enemy);
+    CountHolder(held, friendly, enemy);
   }
+  return held;
 }
 
 void UpdateBattleReport(World& w) {

@@ -67,6 +67,7 @@ bool StartBattle(Game& g) {
   BattleStartSettings(w);
   // The computer's last turn was another battle's.
   g.recorder.Forget();
+  ForgetGoalTurn(g);
   return true;
 }
 
