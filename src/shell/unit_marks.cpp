@@ -122,7 +122,8 @@ void ToggleShapedMarks(Game& g) {
   std::string error;
   if (!KeepGameSetting(g.Path("gfx/values.txt"), GameSetting::kShapedMarks, g.shapedMarks, &error))
     ShowNotice(g, error);
-  ShowHint(g, g.shapedMarks ? "shaped unit marks on\n(U shows the marks)" : "shaped unit marks off");
+  if (!g.shapedMarks) ShowHint(g, "shaped unit marks off");
+  else ShowHint(g, g.world.ShowUnitMarks == 1 ? "shaped unit marks on" : "shaped unit marks on\nU shows the marks");
 }
 
 }  // namespace pf
