@@ -583,10 +583,11 @@ Picture MenuHeader(const FrontPageArt& front) {
   // Columns B and C have no labels of their own: their names live here.
   for (int c = 1; c <= 2; ++c)
     for (int k = 0; k < 9; ++k) art::Text(p, " " + front.titles[9 * c + k], 40 + 200 * c, 100 + 15 * k, art::kWhite);
-  // Only keys that work on this page.
-  const char* const keys[] = {"1-9  series A", "0    user folder", "Y    moves shown", "N    moves jump", "Esc  quit",
-                              "F2   sharp/fill"};
-  for (int k = 0; k < 6; ++k) art::Text(p, std::string(" ") + keys[k], 640, 100 + 15 * k, Rgb(0xB8, 0xC8, 0xDC));
+  // Only keys that work on this page, one beside each of the column's nine bullets.
+  const char* const keys[] = {"1-9  series A",   "0    user folder",  "Y    moves shown",
+                              "N    moves jump",  "F2   sharp/fill",   "Esc  quit",
+                              "Point: briefing",  "Click: play it",    "B, C: by mouse"};
+  for (int k = 0; k < 9; ++k) art::Text(p, std::string(" ") + keys[k], 640, 100 + 15 * k, Rgb(0xB8, 0xC8, 0xDC));
   return p;
 }
 

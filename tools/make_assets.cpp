@@ -10,6 +10,7 @@
 #include "platform/picture.h"
 #include "scenario_compile.h"
 #include "scenario_source.h"
+#include "shell/battle_goal.h"
 #include "shell/settings.h"
 #include "shell/folder_layout.h"
 #include "world/catalogue.h"
@@ -115,6 +116,7 @@ bool MakeAssets(const std::string& dir, const std::string& scenarioDir, std::str
   if (!LoadScenarioSources(scenarioDir, &sources, error)) return false;
   FrontPageArt front;
   std::vector<Compiled> scenarios;
+  std::vector<ScenarioGoal> goals;
   auto world = std::make_unique<World>();
   for (const ScenarioSource& source : sources) {
     Compiled c;
@@ -122,6 +124,7 @@ bool MakeAssets(const std::string& dir, const std::string& scenarioDir, std::str
     if (!CompileScenario(source, world.get(), &c.board, &c.info, error)) return false;
     c.data = EncodeScenario(*world);
     front.titles.push_back(source.title);
+    goals.push_back({source.turns, source.places});
     if (c.index == kTitleScene) front.titleBoard = c.board;
     if (c.index == kMenuScene) front.menuBoard = c.board;
     scenarios.push_back(std::move(c));
@@ -132,6 +135,7 @@ bool MakeAssets(const std::string& dir, const std::string& scenarioDir, std::str
   out.AddText("gfx/values.txt", kFreshSettings);
   out.AddText("modules/menu.txt", MenuText(front));
   out.AddText("modules/names.txt", NamesText(front));
+  out.AddText("modules/goals.txt", GoalsFileText(goals));
   Counters counters;
   for (int code : CounterCodes()) counters.emplace_back(code, CounterPicture(code));
   for (const Compiled& c : scenarios) {

@@ -13,9 +13,10 @@ struct AssetReport {
 };
 
 // Lays out the whole program folder content in dir: the picture catalogue in gfx/, the
-// settings file gfx/values.txt (window, no delay), modules/menu.txt and names.txt, the 27
-// scenario folders (board, counters, info picture, savedata.dat) compiled from the sources
-// in scenarioDir (a1-NAME.txt .. c9-NAME.txt) and the user folder's pictures.
+// settings file gfx/values.txt (window, no delay), modules/menu.txt, names.txt and
+// goals.txt, the 27 scenario folders (board, counters, info picture, savedata.dat)
+// compiled from the sources in scenarioDir (a1-NAME.txt .. c9-NAME.txt) and the user
+// folder's pictures.
 //
 // Over an existing folder it repairs without destroying the player's work, by the rules
 // of LayOutFolder (shell/folder_layout.h): missing files are written, files still as they

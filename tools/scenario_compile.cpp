@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "shell/battle_goal.h"
 #include "world/codes.h"
 #include "art.h"
 #include "battle_maps.h"
@@ -142,6 +143,42 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// A place's name as the map and the goal may each write it: "the Crossway" is the
+// village labelled "Crossway".
+std::string PlaceKey(const std::string& name) {
+  std::string key;
+  for (const char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key.starts_with("the ") ? key.substr(4) : key;
+}
+
+// Every place the goal names has its name on the map, where the player can find it, and
+// the banner that names them fits across the board.
+bool CheckGoalPlaces(const ScenarioSource& s, std::string* error) {
+  if (s.places.empty()) {
+    *error = s.file + ": no 'places' line; the banner at the goal's turn names the places the goal is about";
+    return false;
+  }
+  for (const std::string& place : s.places) {
+    const bool labelled = std::any_of(s.features.begin(), s.features.end(), [&](const Feature& f) {
+      const bool named =
+          f.kind == FeatureKind::kTown || f.kind == FeatureKind::kVillage || f.kind == FeatureKind::kLabel;
+      return named && PlaceKey(f.name) == PlaceKey(place);
+    });
+    if (!labelled) {
+      *error = s.file + ": places: \"" + place + "\" has no name on the map; give it a town, a village or 'label \"" +
+               place + "\" x,y'";
+      return false;
+    }
+  }
+  const std::string banner = GoalOutcomeText(ScenarioGoal{s.turns, s.places}, GoalOutcome::kMet);
+  if (banner.size() > kGoalBannerColumns) {
+    *error = s.file + ": places: the banner \"" + banner + "\" needs " + std::to_string(banner.size()) +
+             " characters; it holds " + std::to_string(kGoalBannerColumns);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DrawScenarioInfo(const ScenarioSource& s, Picture* info, std::string* error) {
@@ -218,7 +255,7 @@ bool CompileScenario(const ScenarioSource& s, World* w, Picture* board, Picture*
     w->FriendlyNames[i] = s.friendlyNames[i] + "Strength = ";
     w->EnemyNames[i] = s.enemyNames[i] + "Strength = ";
   }
-  if (!DrawScenarioInfo(s, info, error)) return false;
+  if (!CheckGoalPlaces(s, error) || !DrawScenarioInfo(s, info, error)) return false;
   *board = DrawBattleMap(s);
   return true;
 }

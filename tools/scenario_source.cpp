@@ -307,6 +307,18 @@ bool ParseLine(const std::string& line, const std::vector<Token>& tokens, Scenar
     if (out->turns != 0) return s.Fail("turns: given twice");
     return s.Number("turns", 1, 99, &out->turns) && s.End();
   }
+  if (key == "places") {
+    if (!out->places.empty()) return s.Fail("places: given twice");
+    while (!s.AtEnd()) {
+      std::string place;
+      if (!s.Quoted("a place", &place)) return false;
+      if (place.empty() || place.find('|') != std::string::npos)
+        return s.Fail("places: \"" + place + "\" is not a place's name (empty, or holding a |)");
+      out->places.push_back(place);
+    }
+    if (out->places.empty()) return s.Fail("places: the places the goal names, each in \"double quotes\", expected");
+    return true;
+  }
   if (key == "hq") {
     if (!s.Word("radius") || !s.Number("radius", 0, 800, &out->hqRadius) || !s.Word("bonus") ||
         !s.Number("bonus", 0, 400, &out->hqBonus))

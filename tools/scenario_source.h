@@ -75,6 +75,7 @@ struct ScenarioSource {
   std::string level;
   std::string setting, sides, goal, ground;  // the briefing the menu shows
   int turns = 0;                             // how many turns the battle is meant to last
+  std::vector<std::string> places;           // what the goal takes or holds, as labelled on the map
   MapStyle style = MapStyle::kSummer;
   int seed = 1;  // decorative detail only: fields, hedgerows, tree crowns, roofs
   int hqRadius = 100;

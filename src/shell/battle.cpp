@@ -13,6 +13,7 @@
 #include "editor/editor.h"
 #include "opponent/computer_turn.h"
 #include "shell/battle_aids.h"
+#include "shell/battle_goal.h"
 #include "shell/battle_preview.h"
 #include "shell/battle_report.h"
 #include "shell/control_bar.h"
@@ -21,6 +22,7 @@
 #include "shell/settings.h"
 #include "shell/stats_page.h"
 #include "shell/turn_record_keys.h"
+#include "shell/unit_marks.h"
 #include "world/catalogue.h"
 
 namespace pf {
@@ -93,21 +95,6 @@ void DrawDice(const World& w, Sketch& s) {
   DrawDie(s, w.DieRed2, true, 610);
 }
 
-// Key U: which friendly units have moved, fired, both or neither.
-void DrawUnitMarks(const World& w, Sketch& p) {
-  for (int x = 0; x < kLayerWidth; ++x)
-    for (int y = 0; y <= 564; ++y) {
-      const int32_t code = w.UnitCodeLayer.at(x, y);
-      if (!IsFriendlyCode(code)) continue;
-      const bool hasMoved = w.MoveLeftLayer.at(x, y) < w.MoveFullLayer.at(x, y);
-      const bool hasFired = w.FiredLayer.at(x, y) == 1;
-      if (hasMoved) p.Picture(Pic::MarkMoved, x, y);
-      if (hasFired) p.Picture(Pic::MarkFired, x, y);
-      if (hasMoved && hasFired) p.Picture(Pic::MarkBoth, x, y);
-      if (!hasMoved && w.FiredLayer.at(x, y) == 0) p.Picture(Pic::MarkNeither, x, y);
-    }
-}
-
 // Arrow keys: a candidate from a scan becomes the selection only when it is of the side asked for.
 void ArrowKey(World& w, void (*scan)(World&), bool friendlySide) {
   w.PickX = w.SelX;
@@ -175,6 +162,7 @@ void EndTurn(Game& g) {
   g.stats.TurnEnding();
   EndOfTurn(g.world, g.frames);
   g.stats.TurnEnded();
+  WatchGoalTurn(g);
   g.platform.ComputerTurn(false);
   // The wheel turned while the computer played changes nothing: where it stands now is
   // where the player's turn resumes.
@@ -209,7 +197,8 @@ namespace {
 void TogglePreview(Game& g) {
   g.showPreview = !g.showPreview;
   std::string error;
-  if (!KeepPreviewSetting(g.Path("gfx/values.txt"), g.showPreview, &error)) ShowNotice(g, error);
+  if (!KeepGameSetting(g.Path("gfx/values.txt"), GameSetting::kPreview, g.showPreview, &error))
+    ShowNotice(g, error);
   ShowHint(g, g.showPreview ? "move preview on" : "move preview off");
 }
 
@@ -229,13 +218,14 @@ void BattleFrame(Game& g) {
   }
   w.ActiveHqRadius = w.HqRadius;
   if (p.KeyPresses(KeyLetter('E'))) EditBattle(w, g.frames);
-  if (p.KeyPresses(KeyLetter(kStatisticsKey))) ShowStatisticsPage(g);
+  if (p.KeyPresses(KeyLetter(kStatisticsKey))) ShowStatisticsPage(g, GoalLineOfRecord(g));
   if (p.KeyPresses(KeyLetter('Z'))) {
     w.WindowedMode ^= 1;
     p.SwitchScreenMode(w.WindowedMode == 1);
   }
   if (p.KeyPresses(KeyLetter('R'))) w.ShowHqSquare ^= 1;
   if (p.KeyPresses(KeyLetter('U'))) w.ShowUnitMarks ^= 1;
+  if (p.KeyPresses(KeyLetter('J'))) ToggleShapedMarks(g);
   if (p.KeyPresses(KeyLetter('O'))) g.showReachOutline = !g.showReachOutline;
   TurnRecordKeys(g);
   if (p.KeyPresses(KeyLetter('W'))) g.frames.WatchFast(!g.frames.WatchingFast());
@@ -332,7 +322,8 @@ void BattleFrame(Game& g) {
         if (g.resultsHeld > 0) --g.resultsHeld;
         DrawHint(g, s);
         if (g.frames.WatchingFast()) DrawFastWatchMark(s);
-        if (w.ShowUnitMarks == 1) DrawUnitMarks(w, s);
+        DrawMarks(w, g.shapedMarks, s);
+        DrawGoalBanner(g, s);
         if (report) DrawBattleReport(w, s);
       },
       FrameEnd::kShow);

@@ -37,7 +37,7 @@ HoldBox HoldBoxAt(int x, int y) {
           std::min(kLayerHeight - 1, y + kHoldAfter)};
 }
 
-void CountHolder(ObjectivesHeldBy& held, int friendly, int enemy) {
+void CountHolder(HeldObjectives& held, int friendly, int enemy) {
   if (friendly > enemy) ++held.friendly;
   if (enemy > friendly) ++held.enemy;
 }
@@ -74,7 +74,7 @@ class AnchorSums {
 }  // namespace
 
 void CountObjectivesReference(World& w) {
-  ObjectivesHeldBy held;
+  HeldObjectives held;
   for (int x = 0; x < kLayerWidth; ++x)
     for (int y = 0; y <= kBoardBottom; ++y) {
       if (w.TerrainLayer.at(x, y) != kObjective) continue;
@@ -93,18 +93,18 @@ void CountObjectivesReference(World& w) {
 }
 
 void CountObjectives(World& w) {
-  const ObjectivesHeldBy held = CountObjectivesOf(w);
+  const HeldObjectives held = ObjectivesHeldOn(w);
   w.ObjectivesHeld = held.friendly;
   w.EnemyObjectivesHeld = held.enemy;
 }
 
-ObjectivesHeldBy CountObjectivesOf(const World& w) {
+HeldObjectives ObjectivesHeldOn(const World& w) {
   std::vector<int32_t> objectives;  // x * kLayerHeight + y, in scan order
   for (int x = 0; x < kLayerWidth; ++x)
     ForEachRowWhere(
         w.TerrainLayer.Column(x), kBoardBottom + 1, [](int32_t t) { return t == kObjective; },
         [&](int y) { objectives.push_back(x * kLayerHeight + y); });
-  ObjectivesHeldBy held;
+  HeldObjectives held;
   // A few objectives are counted box by box; a board full of them from one pass of sums.
   constexpr size_t kBoxCells = (kHoldBefore + kHoldAfter + 1) * (kHoldBefore + kHoldAfter + 1);
   if (objectives.size() * kBoxCells > 2 * static_cast<size_t>(kLayerCells)) {

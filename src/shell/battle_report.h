@@ -20,11 +20,12 @@ void DrawBattleReport(const World& w, Sketch& s);
 // The objectives each side holds: every objective pixel is looked at on its own, and
 // counts for the side with more unit anchors in the 41 by 41 square around it.
 void CountObjectives(World& w);
-// The same count, the world left as it is.
-struct ObjectivesHeldBy {
+// The same count, left to the caller: what the game adds beside the rules reads it this
+// way without touching ObjectivesHeld and EnemyObjectivesHeld.
+struct HeldObjectives {
   int32_t friendly = 0, enemy = 0;
 };
-ObjectivesHeldBy CountObjectivesOf(const World& w);
+HeldObjectives ObjectivesHeldOn(const World& w);
 // The same, box by box for every objective pixel: the form CountObjectives must match.
 void CountObjectivesReference(World& w);
 

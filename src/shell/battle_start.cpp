@@ -68,6 +68,7 @@ bool StartBattle(Game& g) {
   // The computer's last turn was another battle's.
   g.recorder.Forget();
   g.stats.StartHere();
+  ForgetGoalTurn(g);
   return true;
 }
 

@@ -41,7 +41,7 @@ std::array<SideShots, 2> BattleStatistics::Totals() const {
 
 BattleAt BattleNow(const World& w) {
   const ForceTotals yours = CountSide(w, Side::kFriendly), theirs = CountSide(w, Side::kEnemy);
-  const ObjectivesHeldBy held = CountObjectivesOf(w);
+  const HeldObjectives held = ObjectivesHeldOn(w);
   BattleAt at;
   at.turn = w.TurnNumber;
   at.score = ScoreOf(yours, theirs);

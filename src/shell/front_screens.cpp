@@ -31,8 +31,10 @@ bool StartUp(Game& g) {
   w.DelayCount5 = settings.delay[4];
   w.WindowedMode = settings.windowed ? 1 : 0;
   g.showPreview = settings.preview;
+  g.shapedMarks = settings.shapedMarks;
   g.platform.OpenScreen(settings.windowed);
   g.platform.HidePointer();
+  ReadGoals(g);
   // On stderr and, now that there is a screen, across the top of it.
   if (!settings.problem.empty()) ShowNotice(g, settings.problem);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/battle_goal.h"
 #include "shell/battle_preview.h"
 #include "shell/battle_stats.h"
 #include "shell/turn_record.h"
@@ -62,6 +63,8 @@ struct Game {
   bool rightButtonWasHeld = false;  // a right click is told apart from a held button
   // The scenarios' names as the menu shows them (modules/names.txt), for the window's title.
   std::map<int, std::string> scenarioNames;
+  bool shapedMarks = false;  // key J, kept in gfx/values.txt
+  GoalWatch goal;            // the briefings' goals and the banner of the goal's turn
 };
 
 // The window's title on the front screens; a battle adds its scenario, turn and score.

@@ -9,7 +9,7 @@ namespace pf {
 Settings ParseSettings(const std::vector<uint8_t>& bytes, const std::string& fileName) {
   ByteReader reader(bytes);
   std::vector<std::string> lines;
-  while (!reader.StreamAtEnd() && lines.size() < 7) lines.push_back(reader.ReadTextLine());
+  while (!reader.StreamAtEnd() && lines.size() < 8) lines.push_back(reader.ReadTextLine());
   Settings s;
   const char fallback[] = "; the game opens in a window with no animation delay";
   if (lines.size() < 6) {
@@ -26,15 +26,32 @@ Settings ParseSettings(const std::vector<uint8_t>& bytes, const std::string& fil
     s.delay[i] = c >= '0' && c <= '9' ? (c - '0') * 500 : 0;
   }
   s.windowed = mode == 'Y';
-  s.preview = !(lines.size() > 6 && !lines[6].empty() && lines[6].back() == 'N');
+  const auto endsIn = [&lines](size_t line, char c) { return lines.size() >= line && lines[line - 1].ends_with(c); };
+  s.preview = !endsIn(7, 'N');
+  s.shapedMarks = endsIn(8, 'Y');
   return s;
 }
 
 namespace {
-constexpr char kPreviewLine[] = "move preview (P) Y or N: ";
+
+// What each of the game's lines says before its Y or N, and what the game does without it.
+struct GameLineInfo {
+  const char* text;
+  bool byDefault;
+};
+GameLineInfo InfoOf(GameSetting setting) {
+  switch (setting) {
+    case GameSetting::kPreview: return {"move preview (P) Y or N: ", true};
+    case GameSetting::kShapedMarks: return {"shaped unit marks (J) Y or N: ", false};
+  }
+  return {"", false};
+}
+
+std::string GameLineText(GameSetting setting, bool on) { return InfoOf(setting).text + std::string(on ? "Y" : "N"); }
+
 }  // namespace
 
-std::vector<uint8_t> WithPreviewLine(const std::vector<uint8_t>& bytes, bool preview) {
+std::vector<uint8_t> WithGameLine(const std::vector<uint8_t>& bytes, GameSetting setting, bool on) {
   // Where each line starts; the file's own line ends (LF or CR LF) are kept.
   std::vector<size_t> starts{0};
   for (size_t i = 0; i < bytes.size(); ++i)
@@ -43,32 +60,37 @@ std::vector<uint8_t> WithPreviewLine(const std::vector<uint8_t>& bytes, bool pre
   // The new line ends as the file's first line does.
   const auto firstEnd = std::find(bytes.begin(), bytes.end(), '\n');
   const std::string end = firstEnd != bytes.begin() && *(firstEnd - 1) == '\r' ? "\r\n" : "\n";
+  const size_t n = static_cast<size_t>(setting);  // counted from 1
   std::vector<uint8_t> out;
-  if (starts.size() > 6) {
-    out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(starts[6]));
+  const auto add = [&out](const std::string& text) { out.insert(out.end(), text.begin(), text.end()); };
+  if (starts.size() >= n) {
+    out.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(starts[n - 1]));
   } else {
     out = bytes;
-    if (out.back() != '\n') out.insert(out.end(), end.begin(), end.end());
+    if (out.back() != '\n') add(end);
+    // A game line missing before this one says in words what its absence meant.
+    for (size_t k = starts.size() + 1; k < n; ++k) {
+      const auto missing = static_cast<GameSetting>(k);
+      add(GameLineText(missing, InfoOf(missing).byDefault) + end);
+    }
   }
-  const std::string line = kPreviewLine + std::string(preview ? "Y" : "N") + end;
-  out.insert(out.end(), line.begin(), line.end());
-  if (starts.size() > 7) {
-    // Lines after the seventh stay as the player wrote them.
-    out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(starts[7]), bytes.end());
-  }
+  add(GameLineText(setting, on) + end);
+  // Lines after it stay as the player wrote them.
+  if (starts.size() > n) out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(starts[n]), bytes.end());
   return out;
 }
 
-bool KeepPreviewSetting(const std::string& path, bool preview, std::string* error) {
+bool KeepGameSetting(const std::string& path, GameSetting setting, bool on, std::string* error) {
   std::vector<uint8_t> bytes;
   if (!FileExists(path)) {
     bytes.assign(kFreshSettings, kFreshSettings + std::char_traits<char>::length(kFreshSettings));
   } else if (!ReadWholeFile(path, &bytes, error)) {
     return false;
   }
-  const std::vector<uint8_t> updated = WithPreviewLine(bytes, preview);
+  const std::vector<uint8_t> updated = WithGameLine(bytes, setting, on);
   if (updated.empty()) {
-    *error = path + ": does not have the six lines of settings, so the preview setting is not kept";
+    *error = path + ": does not have the six lines of settings, so the " +
+             (setting == GameSetting::kPreview ? "preview" : "unit marks") + " setting is not kept";
     return false;
   }
   return WriteFileAtomic(path, updated, error);

@@ -29,29 +29,44 @@ TEST(Settings, UnusableFilesOpenAWindowWithoutDelay) {
   EXPECT_NE(missing.problem.find("/nonexistent/values.txt"), std::string::npos);
 }
 
-// P keeps the move preview's setting as line 7; every other byte of the player's file stays.
-TEST(Settings, PreviewLineIsKeptBesideThePlayersLines) {
+// P and J keep their settings as lines 7 and 8; every other byte of the player's file stays,
+// and a game line missing before the one written says what its absence meant.
+TEST(Settings, GameLinesAreKeptBesideThePlayersLines) {
   const auto bytes = [](const std::string& t) { return std::vector<uint8_t>(t.begin(), t.end()); };
   const auto text = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+  const std::string six = "1\n2\n3\n4\n5\nY\n";
   struct Case {
     std::string before;
-    bool preview;
+    GameSetting line;
+    bool on;
     std::string after;
   };
   const Case cases[] = {
-      {"1\n2\n3\n4\n5\nY\n", false, "1\n2\n3\n4\n5\nY\nmove preview (P) Y or N: N\n"},
-      {"1\n2\n3\n4\n5\nY", false, "1\n2\n3\n4\n5\nY\nmove preview (P) Y or N: N\n"},
-      {"a 1\r\n2\r\n3\r\n4\r\n5\r\nN\r\nold N\r\nmine\r\n", true,
+      {six, GameSetting::kPreview, false, six + "move preview (P) Y or N: N\n"},
+      {"1\n2\n3\n4\n5\nY", GameSetting::kPreview, false, six + "move preview (P) Y or N: N\n"},
+      {"a 1\r\n2\r\n3\r\n4\r\n5\r\nN\r\nold N\r\nmine\r\n", GameSetting::kPreview, true,
        "a 1\r\n2\r\n3\r\n4\r\n5\r\nN\r\nmove preview (P) Y or N: Y\r\nmine\r\n"},
+      {six, GameSetting::kShapedMarks, true,
+       six + "move preview (P) Y or N: Y\nshaped unit marks (J) Y or N: Y\n"},
+      {six + "move preview (P) Y or N: N", GameSetting::kShapedMarks, true,
+       six + "move preview (P) Y or N: N\nshaped unit marks (J) Y or N: Y\n"},
+      {"a 1\r\n2\r\n3\r\n4\r\n5\r\nN\r\nmine 7\r\nold Y\r\nmine 9\r\n", GameSetting::kShapedMarks, false,
+       "a 1\r\n2\r\n3\r\n4\r\n5\r\nN\r\nmine 7\r\nshaped unit marks (J) Y or N: N\r\nmine 9\r\n"},
+      {six + "P N\nJ Y\n", GameSetting::kPreview, true, six + "move preview (P) Y or N: Y\nJ Y\n"},
   };
   for (const Case& c : cases) {
-    const std::string after = text(WithPreviewLine(bytes(c.before), c.preview));
+    const std::string after = text(WithGameLine(bytes(c.before), c.line, c.on));
     EXPECT_EQ(after, c.after) << c.before;
-    EXPECT_EQ(Parse(after).preview, c.preview) << after;
-    EXPECT_EQ(Parse(after).windowed, Parse(c.before).windowed) << after;
+    const Settings was = Parse(c.before), now = Parse(after);
+    const bool preview = c.line == GameSetting::kPreview;
+    EXPECT_EQ(preview ? now.preview : now.shapedMarks, c.on) << after;
+    EXPECT_EQ(preview ? now.shapedMarks : now.preview, preview ? was.shapedMarks : was.preview) << after;
+    EXPECT_EQ(now.windowed, was.windowed) << after;
   }
-  EXPECT_TRUE(Parse("1\n2\n3\n4\n5\nY\n").preview);  // on unless the file says N
-  EXPECT_TRUE(WithPreviewLine(bytes("1\n2\n3\n4\n5\n"), true).empty());  // not the game's to repair
+  EXPECT_TRUE(Parse(six).preview);  // on unless the file says N
+  EXPECT_FALSE(Parse(six).shapedMarks);  // off unless the file says Y
+  EXPECT_TRUE(WithGameLine(bytes("1\n2\n3\n4\n5\n"), GameSetting::kPreview, true).empty());  // not the game's to repair
+  EXPECT_TRUE(WithGameLine(bytes("1\n2\n3\n4\n5\n"), GameSetting::kShapedMarks, true).empty());
 }
 
 TEST(StepDelay, LengthGrowsWithTheCountsAndIsCapped) {

@@ -165,6 +165,21 @@ TEST_F(MakeAssetsTest, MenuHeaderAndBulletsLeaveTheLabelsReadable) {
   for (int k = 0; k < 9; ++k) EXPECT_NE(labels[k].find(sources_[k].title), std::string::npos) << k;
 }
 
+// The menu draws a bullet at each of the nine rows of the four columns; the header holds
+// the text of every row of series B, series C and the keys (series A's labels come from
+// menu.txt), so that no bullet stands alone.
+TEST_F(MakeAssetsTest, EveryMenuBulletHasItsEntry) {
+  const auto header = LoadPicture(Path("gfx/nfo.png"));
+  ASSERT_NE(header, nullptr);
+  for (const int column : {240, 440, 640})
+    for (int k = 0; k < 9; ++k) {
+      bool text = false;
+      for (int y = 100 + 15 * k; y < 114 + 15 * k && !text; ++y)
+        for (int x = column + 8; x < column + 190 && !text; ++x) text = Opaque(*header, x, y);
+      EXPECT_TRUE(text) << "column at " << column << ", row " << k;
+    }
+}
+
 TEST_F(MakeAssetsTest, SettingsOpenAWindowWithoutDelays) {
   const std::vector<std::string> lines = Lines("gfx/values.txt");
   ASSERT_GE(lines.size(), 6u);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <utility>
 
 #include "../support/program_folder.h"
 #include "scenario_compile.h"
@@ -27,7 +30,9 @@ const char* const kGoodHead =
 const char* const kGoodUnits =
     "unit 1 at 100,400 str 5 arm 0 ap 0 move 100\n"
     "unit 102 at 100,100 str 5 arm 0 ap 0 move 60\n"
-    "turns 10\n";
+    "turns 10\n"
+    "places \"the Field\"\n"
+    "label \"Field\" 400,180\n";
 
 struct Outcome {
   bool parsed = false;
@@ -97,6 +102,10 @@ TEST(ScenarioSource, BadLinesAreNamedWithFileAndLine) {
       {"line 400 4 0,413 799,413", 12, "unit 1 at 100,400: its centre lies on a sight block"},
       {"objective 200,300", 11, "the marker 204 at 200,300 falls on a wall"},
       {"mark 205 400,200", 11, "the marker 205 at 400,200 falls on marker 204"},
+      {"places Field", 11, "places: a place in \"double quotes\" expected, found 'Field'"},
+      {"places", 11, "places: the places the goal names"},
+      {"places \"Field|Farm\"", 11, "is not a place's name"},
+      {"places \"Field\"", 15, "places: given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -106,6 +115,10 @@ TEST(ScenarioSource, BadLinesAreNamedWithFileAndLine) {
     EXPECT_NE(o.error.find(c.message), std::string::npos) << o.error;
   }
 }
+
+// The sample's units and turns, without its places.
+const char* const kUnitsAndTurn =
+    "unit 1 at 100,400 str 5 arm 0 ap 0 move 100\nunit 102 at 100,100 str 5 arm 0 ap 0 move 60\nturns 10\n";
 
 TEST(ScenarioSource, WholeFileMistakesNameTheFile) {
   struct Case {
@@ -128,6 +141,11 @@ TEST(ScenarioSource, WholeFileMistakesNameTheFile) {
        "test.txt: the goal and its turns need "},
       {head + "ground" + Repeat(" grass", 70) + "\n" + kGoodUnits,
        "test.txt: the briefing (setting, sides, ground) needs "},
+      {head + kUnitsAndTurn, "test.txt: no 'places' line"},
+      {head + kUnitsAndTurn + "places \"Field\" \"Gibbet Hill\"\nlabel \"Field\" 400,180\n",
+       "test.txt: places: \"Gibbet Hill\" has no name on the map"},
+      {head + kUnitsAndTurn + "places" + Repeat(" \"Field\"", 12) + "\nlabel \"Field\" 400,180\n",
+       "test.txt: places: the banner \"Goal met: Field, Field"},
   };
   for (const Case& c : cases) {
     const Outcome o = Build(c.text);
@@ -188,6 +206,69 @@ TEST(ScenarioSource, EveryShippedNameStaysApartFromTheStrength) {
       }
   }
   EXPECT_EQ(files, 27) << "the shipped battles were not found";
+}
+
+// A number the briefing writes in words ("eighteen", "Twenty-one"); 0 for any other word.
+int NumberWord(std::string word) {
+  static const char* const kOnes[] = {"one",     "two",     "three",     "four",     "five",
+                                      "six",     "seven",   "eight",     "nine",     "ten",
+                                      "eleven",  "twelve",  "thirteen",  "fourteen", "fifteen",
+                                      "sixteen", "seventeen", "eighteen", "nineteen"};
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  int value = 0;
+  for (const auto& [tens, name] : {std::pair{20, "twenty"}, std::pair{30, "thirty"}})
+    if (word.rfind(name, 0) == 0) {
+      value = tens;
+      word = word.substr(std::string(name).size());
+      if (word.empty()) return value;
+      if (word[0] != '-') return 0;
+      word = word.substr(1);
+    }
+  for (int i = 0; i < 19 && (value == 0 || i < 9); ++i)
+    if (word == kOnes[i]) return value + i + 1;
+  return 0;
+}
+
+// The briefing's "sides" states the forces in words, and each count it states is the number
+// of units the file places: "N units" or "N enemy units", "against N", and "Your N" standing
+// alone ("Your eighteen:", "Your twenty-two in the pocket"). Other numbers ("three tank
+// troops", "two of them tanks") count something else.
+TEST(ScenarioSource, BriefingsCountTheUnitsTheyPlace) {
+  std::vector<ScenarioSource> sources;
+  std::string error;
+  ASSERT_TRUE(LoadScenarioSources(PF_SOURCE_DIR "/scenarios", &sources, &error)) << error;
+  std::set<int> statingTheEnemy;
+  for (const ScenarioSource& source : sources) {
+    SCOPED_TRACE(source.file);
+    int friendly = 0, enemy = 0;
+    for (const UnitEntry& u : source.units) (u.code < 100 ? friendly : enemy)++;
+    std::vector<std::string> words;  // punctuation kept as words of its own
+    for (const char c : source.sides) {
+      const bool punctuation = std::string(",.;:").find(c) != std::string::npos;
+      if (c == ' ' || punctuation || words.empty()) words.emplace_back();
+      if (punctuation) words.push_back(std::string(1, c)), words.emplace_back();
+      else if (c != ' ') words.back() += c;
+    }
+    std::erase(words, std::string());
+    for (size_t i = 0; i < words.size(); ++i) {
+      const int n = NumberWord(words[i]);
+      if (n == 0) continue;
+      const std::string before = i > 0 ? words[i - 1] : "", after = i + 1 < words.size() ? words[i + 1] : "";
+      const std::string twoAfter = i + 2 < words.size() ? words[i + 2] : "";
+      const bool against = before == "against";
+      if (after == "enemy" && twoAfter == "units") {
+        EXPECT_EQ(n, enemy) << words[i] << " enemy units";
+        statingTheEnemy.insert(source.index);
+      } else if (after == "units" || against) {
+        EXPECT_EQ(n, against ? enemy : friendly) << words[i];
+        if (against) statingTheEnemy.insert(source.index);
+      } else if (before == "Your" && (after.size() == 1 || after == "in" || after == "along")) {
+        EXPECT_EQ(n, friendly) << "Your " << words[i];
+      }
+    }
+  }
+  // The briefings whose enemy count was one off are read.
+  for (const int mended : {2, 12, 19, 21, 23, 24, 26, 27}) EXPECT_TRUE(statingTheEnemy.count(mended)) << mended;
 }
 
 // The folder must hold one source per menu slot and nothing that looks like a stray.
