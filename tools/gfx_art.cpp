@@ -458,9 +458,9 @@ struct HelpEntry {
 int HelpColumn(Picture& p, int x, int actionX, int y, const std::vector<HelpEntry>& entries) {
   for (const HelpEntry& e : entries) {
     if (!e.keys) {
-      y += 4;
+      y += 2;
       art::Text(p, e.text, x, y, kGold);
-      y += kHelpStep + 2;
+      y += kHelpStep + 1;
       continue;
     }
     art::Text(p, e.keys, x, y, kHelpKey);
@@ -474,9 +474,9 @@ int HelpColumn(Picture& p, int x, int actionX, int y, const std::vector<HelpEntr
 int HelpNotes(Picture& p, int x, int y, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     if (!line.empty() && line[0] == '#') {
-      y += 4;
+      y += 2;
       art::Text(p, line.substr(1), x, y, kGold);
-      y += kHelpStep + 2;
+      y += kHelpStep + 1;
       continue;
     }
     art::Text(p, line, x, y, kPale);
@@ -533,16 +533,15 @@ Picture HelpPage() {
               {"E, EXIT", "back (dials: -/+, OK, CANCEL)"}});
   HelpNotes(p, right, top,
             {"#THE STATUS LINES (BOTTOM LEFT)",
-             "Name Strength = n: the unit, its strength.",
-             "Arm+ armour, AP= anti-armour (vs armour only),",
-             "TEM= its cover. R= its REACH: how far it moves",
-             "  AND how far it fires; moving spends it.",
-             "Sk-/Shaken-1,2: shaken by a hit, one step less",
-             "  each turn. Moveable, Moved, Bonus, NegBonus,",
-             "  Fired, NotFired: what it may still do.",
-             "Has HQ / !NO-HQ!: inside its HQ's range (R) or",
-             "  not; inside, it reaches further. CombatHQ:",
-             "  your HQ. Fixed--: dug in, it cannot move.",
+             "Name Strength = n: the unit and its strength.",
+             "Arm+ armour, AP= anti-armour (armour only),",
+             "TEM= cover. R= REACH: how far it moves AND",
+             "  fires; moving spends it. Shaken-1,2: hit",
+             "  lately, one step less each turn. Moveable,",
+             "  Moved, Bonus, NegBonus, Fired, NotFired: what",
+             "  it may still do. Has HQ / !NO-HQ!: in its HQ's",
+             "  range (R) or not; inside, it reaches further.",
+             "CombatHQ: your HQ. Fixed--: dug in, never moves.",
              "CPU OPFIRE / YOUR OPFIRE: an opportunity shot.",
              "#REACH",
              "Counted from the counter's centre to the",
@@ -554,21 +553,24 @@ Picture HelpPage() {
              "target only) + target's shaken - shooter's,",
              "+1 at 2x and +1 at 3x the target's strength",
              "(-1 each the other way) - the target's cover.",
-             "White dice are always yours, red always the",
-             "computer's, whoever fires. A HIT when the",
-             "shooter's dice + modifier beat the other pair",
-             "(yours: white + modifier > red; ties miss).",
+             "White dice are always yours, red the computer's.",
+             "A HIT: the shooter's dice + modifier beat the",
+             "other pair (yours: white+mod > red; ties miss).",
              "A hit costs 1 strength and shakes the target.",
              "#MARKS",
              "Crossbones: the last unit hit. Line and box:",
              "the shot picked on the results pages. Key U:",
              "yellow moved, red fired, purple both, green",
-             "neither. HQ square (R): an HQ's command range.",
-             "M: the computer's last moves and shots.",
+             "neither; J adds shapes: dot moved, cross fired,",
+             "ring neither, brackets round the selection.",
+             "HQ square (R): an HQ's command range.",
              "#SCORE AND THE END",
-             "The battle report (point at the status line):",
-             "score -100 to +100, turns each side held 100.",
-             "No end screen: play on, then Escape, Y."});
+             "Battle report (point at the status line): the",
+             "score, -100 to +100, and the turns held at 100.",
+             "When the briefing's goal turn ends a banner says",
+             "goal met (score +50 or more, more objectives",
+             "held), failed (score -50 or less) or undecided.",
+             "The battle goes on until you leave: Escape, Y."});
   return p;
 }
 
