@@ -67,6 +67,9 @@ bool StartBattle(Game& g) {
   BattleStartSettings(w);
   // The computer's last turn was another battle's.
   g.recorder.Forget();
+  g.startTakeBackPoint = w.SnapshotsTaken;
+  // A question answered in the battle before, left before its load, is not this battle's.
+  g.autosaveQuestion = AutosaveQuestion{};
   return true;
 }
 
