@@ -495,27 +495,28 @@ Picture HelpPage() {
   HelpColumn(p, left, leftAction, top,
              {{nullptr, "FRONT SCREENS"},
               {"Enter, click", "title, help: on to the menu"},
-              {"H", "title: this page"},
+              {"H / C", "title: this page / continue"},
               {"Click, 1-9, 0", "menu: play it (0: user folder)"},
+              {"Arrows, Enter", "menu: highlight an entry, play"},
               {"Y / N", "moves walk step by step / jump"},
-              {"Escape", "quit (in battle: leave? Y/N)"},
+              {"Escape", "quit (web: back; battle: leave?)"},
               {"F2", "sharp picture / fill the window"},
               {nullptr, "IN BATTLE"},
               {"Left click", "select; inside reach: move"},
               {"Right click", "inside reach: attack the enemy"},
               {"Arrows", "Left/Right yours, Up/Down enemy"},
               {"Enter, middle", "next unit (the wheel too)"},
-              {"U / R", "unit marks / HQ range squares"},
+              {"U / J / R", "marks / their shapes / HQ range"},
               {"O / V", "reach outline / enemy fire zone"},
               {"P / M", "move preview / computer's turn"},
               {"Backspace", "watch the computer's turn again"},
               {"W / F (held)", "fast watching / fast turn"},
               {"T / S / L / X", "take back/save/load/end turn"},
-              {"A", "load the autosave (last turn)"},
+              {"A", "load the autosave (asks Y / N)"},
               {"Space / K", "reopen results/clear shot line"},
               {"Right on LOAD", "random battle on this map"},
               {"E / Z", "scenario editor / full screen"},
-              {"Bar, left part", "point there: battle report"},
+              {"G / bar's left", "statistics / battle report"},
               {nullptr, "ATTACK PROMPT, RESULTS PAGES"},
               {"Tick / Cross", "fire / hold fire"},
               {"Left/Right/Ent", "prompt: next enemy nearby"},
@@ -588,7 +589,7 @@ Picture MenuHeader(const FrontPageArt& front) {
   // Only keys that work on this page, one beside each of the column's nine bullets.
   const char* const keys[] = {"1-9  series A",   "0    user folder",  "Y    moves shown",
                               "N    moves jump",  "F2   sharp/fill",   "Esc  quit",
-                              "Point: briefing",  "Click: play it",    "B, C: by mouse"};
+                              "Point: briefing",  "Click: play it",    "Arrows, Enter"};
   for (int k = 0; k < 9; ++k) art::Text(p, std::string(" ") + keys[k], 640, 100 + 15 * k, Rgb(0xB8, 0xC8, 0xDC));
   return p;
 }

@@ -44,6 +44,9 @@ class HeadlessPlatform : public Platform {
   void StepDelay(const DelayCounts&) override {}
   void SetTitle(std::string_view title) override { title_ = title; }
   void ComputerTurn(bool playing) override;
+  // Plays the front screens as the web page does, where Escape goes back one page.
+  void PlayAsWebPage(bool on) { webPage_ = on; }
+  bool HasProgramToLeave() const override { return !webPage_; }
 
   int64_t FramesShown() const { return frames_; }
   // Where `rng N` commands go: the platform knows no generator, the game that owns one
@@ -97,6 +100,7 @@ class HeadlessPlatform : public Platform {
   int64_t frames_ = 0;
   int64_t ticks_ = 0;
   bool windowed_ = true;
+  bool webPage_ = false;
 };
 
 }  // namespace pf

@@ -70,6 +70,9 @@ class Platform : public Input {
   // Told when the computer's turn starts (true) and ends (false), for a platform that
   // measures its frames. Changes nothing in the game.
   virtual void ComputerTurn(bool) {}
+  // Whether Escape on the title, help and menu pages may end the program. A web page has
+  // no program to leave: there Escape goes back one page.
+  virtual bool HasProgramToLeave() const { return true; }
 
   // --- Timing -------------------------------------------------------------------
   // The animation pause. No frame is shown and no input is read meanwhile.

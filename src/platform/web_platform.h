@@ -33,6 +33,7 @@ class WebPlatform : public Platform {
   void SetTitle(std::string_view title) override;
   std::string KeepWrittenFiles() override;
   void ComputerTurn(bool playing) override;
+  bool HasProgramToLeave() const override { return false; }
 
   // Shows a line under the picture (the game has ended, the storage failed).
   static void ShowPageMessage(const std::string& text);

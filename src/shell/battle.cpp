@@ -12,6 +12,7 @@
 #include "combat/random_battle.h"
 #include "editor/editor.h"
 #include "opponent/computer_turn.h"
+#include "shell/answers.h"
 #include "shell/battle_aids.h"
 #include "shell/battle_goal.h"
 #include "shell/battle_preview.h"
@@ -164,6 +165,7 @@ void EndTurn(Game& g) {
   g.stats.TurnEnded();
   WatchGoalTurn(g);
   g.platform.ComputerTurn(false);
+  g.turnTakeBackPoint = g.world.SnapshotsTaken;
   // The wheel turned while the computer played changes nothing: where it stands now is
   // where the player's turn resumes.
   g.world.LastWheel = g.platform.PointerWheel();
@@ -173,12 +175,8 @@ void EndTurn(Game& g) {
 
 std::string BattleTitle(const Game& g) {
   const World& w = g.world;
-  std::string name;
-  if (w.ScenarioIndex == kUserFolderIndex) name = "User folder";
-  else if (auto it = g.scenarioNames.find(w.ScenarioIndex); it != g.scenarioNames.end()) name = it->second;
-  if (name.empty()) name = ScenarioFolder(w.ScenarioIndex);
-  return std::string(kProgramTitle) + " - " + name + " - turn " + std::to_string(w.TurnNumber) + " - score " +
-         std::to_string(w.Score);
+  return std::string(kProgramTitle) + " - " + ScenarioName(g, w.ScenarioIndex) + " - turn " +
+         std::to_string(w.TurnNumber) + " - score " + std::to_string(w.Score);
 }
 
 bool AskLeaveGame(Game& g) {
@@ -248,15 +246,15 @@ void BattleFrame(Game& g) {
 
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kSave))) SaveGame(g);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kLoad))) LoadGame(g);
-  if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBack(w);
+  if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kTakeBack))) TakeBackAnswered(g);
   if (ButtonClicked(p, kButtonRight, ControlArea(ControlButtonId::kLoad))) GenerateRandomBattle(w);
   if (ButtonClicked(p, kButtonLeft, ControlArea(ControlButtonId::kEndTurn))) EndTurn(g);
   // The control bar's keys do what a click on their button does.
   if (p.KeyPresses(KeyLetter(kSaveKey))) SaveGame(g);
   if (p.KeyPresses(KeyLetter(kLoadKey))) LoadGame(g);
-  if (p.KeyPresses(KeyLetter(kTakeBackKey))) TakeBack(w);
+  if (p.KeyPresses(KeyLetter(kTakeBackKey))) TakeBackAnswered(g);
   if (p.KeyPresses(KeyLetter(kEndTurnKey))) EndTurn(g);
-  if (p.KeyPresses(KeyLetter(kLoadAutosaveKey))) LoadGame(g, SaveSlot::kAuto);
+  AutosaveKey(g);
 
   if (w.MoveMode == 1 && p.ButtonHeld(kButtonLeft) && Inside(p, 1, 1, 783, 549)) {
     p.WaitForRelease(kButtonLeft);
@@ -325,9 +323,11 @@ void BattleFrame(Game& g) {
         DrawMarks(w, g.shapedMarks, s);
         DrawGoalBanner(g, s);
         if (report) DrawBattleReport(w, s);
+        DrawAutosaveQuestion(g, s);
       },
       FrameEnd::kShow);
   p.SetTitle(BattleTitle(g));
+  AnswerAutosaveQuestion(g);
 }
 
 NextScreen RunBattle(Game& g) {

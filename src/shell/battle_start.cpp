@@ -69,6 +69,9 @@ bool StartBattle(Game& g) {
   g.recorder.Forget();
   g.stats.StartHere();
   ForgetGoalTurn(g);
+  g.startTakeBackPoint = w.SnapshotsTaken;
+  // A question answered in the battle before, left before its load, is not this battle's.
+  g.autosaveQuestion = AutosaveQuestion{};
   return true;
 }
 

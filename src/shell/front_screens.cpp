@@ -1,9 +1,11 @@
 #include "shell/front_screens.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/files.h"
 #include "shell/battle_start.h"
+#include "shell/continue_battle.h"
 #include "world/catalogue.h"
 #include "shell/game.h"
 #include "shell/settings.h"
@@ -44,24 +46,35 @@ bool StartUp(Game& g) {
   return true;
 }
 
-NextScreen TitlePage(Game& g) {
+NextScreen TitlePage(Game& g, bool cameBack) {
   World& w = g.world;
   Platform& p = g.platform;
   p.SetTitle(kProgramTitle);
+  // Looked for once a visit; a title that passes straight on to the menu offers nothing.
+  const bool passesOn = w.TitleClicked == 1 && !cameBack;
+  const ContinueOffer offer = passesOn ? ContinueOffer{} : FindContinueOffer(g);
   for (;;) {
     w.ShowPickedAttack = w.ResultsPickRow = w.ResultsPickPage = 0;
     p.ClearFrame();
     w.ScenarioIndex = 0;
     if (p.KeyPresses(kKeyEnter)) return NextScreen::kMenu;
     if (p.KeyPresses(KeyLetter('H'))) return NextScreen::kHelp;
-    if (p.KeyPresses(kKeyEscape)) return NextScreen::kQuit;
+    // In a web page there is no program to leave, and no page before this one.
+    if (p.KeyPresses(kKeyEscape) && p.HasProgramToLeave()) return NextScreen::kQuit;
+    if (p.KeyPresses(KeyLetter(kContinueKey)) && offer.Shown() && ContinueBattle(g, offer)) return NextScreen::kBattle;
     p.DrawPicture(g.pictures.Gfx(Pic::Title1), 0, 0);
+    DrawContinueLine(offer, p.Screen());
+    bool clicked = false;
     if (p.ButtonHeld(kButtonLeft)) {
+      const bool onLine = OnContinueLine(offer, p.PointerX(), p.PointerY());
       p.WaitForRelease(kButtonLeft);
       w.TitleClicked = 1;
+      clicked = true;
+      // Still a click on the title: when the battle cannot be continued it leads to the menu.
+      if (onLine && ContinueBattle(g, offer)) return NextScreen::kBattle;
     }
     // Once the title has been left by a click, later returns pass straight to the menu.
-    if (w.TitleClicked == 1) return NextScreen::kMenu;
+    if (w.TitleClicked == 1 && (clicked || !cameBack)) return NextScreen::kMenu;
     EndFrame(g);
   }
 }
@@ -73,7 +86,7 @@ NextScreen HelpPage(Game& g) {
     g.world.TitleClicked = 0;
     p.ClearFrame();
     if (p.KeyPresses(kKeyEnter)) return NextScreen::kMenu;
-    if (p.KeyPresses(kKeyEscape)) return NextScreen::kQuit;
+    if (p.KeyPresses(kKeyEscape)) return p.HasProgramToLeave() ? NextScreen::kQuit : NextScreen::kBack;
     p.DrawPicture(g.pictures.Gfx(Pic::Title2), 0, 0);
     if (p.ButtonHeld(kButtonLeft)) {
       g.world.TitleClicked = 1;
@@ -100,10 +113,39 @@ int MenuEntryAt(int x, int y) {
   return -1;
 }
 
-namespace {
+void ReadScenarioNames(Game& g) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!ReadWholeFile(g.Path("modules/names.txt"), &bytes, &error)) return;
+  ByteReader names(bytes);
+  for (int index : ScenarioIndexes()) g.scenarioNames[index] = names.ReadTextLine();
+}
 
-// Done every time the menu is entered.
-void EnterMenu(Game& g) {
+std::string ScenarioName(const Game& g, int index) {
+  if (index == kUserFolderIndex) return "User folder";
+  const auto it = g.scenarioNames.find(index);
+  return it != g.scenarioNames.end() && !it->second.empty() ? it->second : ScenarioFolder(index);
+}
+
+MenuCursor MoveMenuCursor(MenuCursor cursor, int key) {
+  if (!cursor.shown) {
+    cursor.shown = true;
+    return cursor;
+  }
+  const auto lastRow = [](int column) { return column == 0 ? 9 : 8; };
+  if (key == kKeyUp) cursor.row = std::max(0, cursor.row - 1);
+  if (key == kKeyDown) cursor.row = std::min(lastRow(cursor.column), cursor.row + 1);
+  if (key == kKeyLeft) cursor.column = std::max(0, cursor.column - 1);
+  if (key == kKeyRight) cursor.column = std::min(2, cursor.column + 1);
+  cursor.row = std::min(cursor.row, lastRow(cursor.column));
+  return cursor;
+}
+
+int MenuCursorIndex(const MenuCursor& cursor) {
+  return cursor.row == 9 ? kUserFolderIndex : 10 * cursor.column + cursor.row + 1;
+}
+
+void EnterScenarioMenu(Game& g) {
   std::vector<uint8_t> bytes;
   std::string error;
   if (!ReadWholeFile(g.Path("modules/menu.txt"), &bytes, &error)) {
@@ -124,10 +166,26 @@ void EnterMenu(Game& g) {
   }
   g.menuPicturesLoaded = true;
   // Names for the window's title; without the file a battle is named by its folder.
-  if (ReadWholeFile(g.Path("modules/names.txt"), &bytes, &error)) {
-    ByteReader names(bytes);
-    for (int index : ScenarioIndexes()) g.scenarioNames[index] = names.ReadTextLine();
-  }
+  ReadScenarioNames(g);
+}
+
+namespace {
+
+constexpr uint32_t kCursorGold = 0xFFE0B848u;  // the menu's headings
+
+// The highlighted entry, its bullet and name framed over a light shade of gold, and its
+// briefing as the pointer resting on it shows it (the user folder has none).
+void DrawMenuCursor(Game& g, const MenuCursor& cursor) {
+  if (!cursor.shown) return;
+  Canvas& c = g.platform.Screen();
+  const int x0 = 37 + 200 * cursor.column, y0 = 100 + 15 * cursor.row, x1 = x0 + 200, y1 = y0 + 14;
+  c.ShadeRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1, 0x40E0B848u);
+  c.DrawSegment(x0, y0, x1, y0, kCursorGold);
+  c.DrawSegment(x0, y1, x1, y1, kCursorGold);
+  c.DrawSegment(x0, y0, x0, y1, kCursorGold);
+  c.DrawSegment(x1, y0, x1, y1, kCursorGold);
+  const int index = MenuCursorIndex(cursor);
+  if (g.menuPicturesLoaded && index != kUserFolderIndex) g.platform.DrawPicture(g.pictures.Info(index), 20, 260);
 }
 
 }  // namespace
@@ -136,7 +194,9 @@ NextScreen ScenarioMenu(Game& g) {
   World& w = g.world;
   Platform& p = g.platform;
   p.SetTitle(kProgramTitle);
-  EnterMenu(g);
+  EnterScenarioMenu(g);
+  MenuCursor cursor;
+  int pointerX = p.PointerX(), pointerY = p.PointerY();
   for (;;) {
     p.ClearFrame();
     p.DrawPicture(g.pictures.Gfx(Pic::M1), 0, 360);
@@ -160,12 +220,21 @@ NextScreen ScenarioMenu(Game& g) {
       w.ScenarioIndex = 0;
     }
 
+    // The keyboard's highlight, taken as the entries' clicks are: the keys below still win.
+    // Moving the pointer hands the menu back to it.
+    if (p.PointerX() != pointerX || p.PointerY() != pointerY) cursor.shown = false;
+    pointerX = p.PointerX(), pointerY = p.PointerY();
+    for (int key : {kKeyUp, kKeyDown, kKeyLeft, kKeyRight})
+      if (p.KeyPresses(key)) cursor = MoveMenuCursor(cursor, key);
+    if (p.KeyPresses(kKeyEnter) && cursor.shown) w.ScenarioIndex = MenuCursorIndex(cursor);
+    DrawMenuCursor(g, cursor);
+
     if (p.KeyPresses(KeyLetter('Y'))) w.ShowSteps = 1;
     if (p.KeyPresses(KeyLetter('N'))) w.ShowSteps = 0;
     if (p.KeyPresses(KeyDigit(0))) w.ScenarioIndex = kUserFolderIndex;
     for (int d = 1; d <= 9; ++d)
       if (p.KeyPresses(KeyDigit(d))) w.ScenarioIndex = d;
-    if (p.KeyPresses(kKeyEscape)) return NextScreen::kQuit;
+    if (p.KeyPresses(kKeyEscape)) return p.HasProgramToLeave() ? NextScreen::kQuit : NextScreen::kBack;
     p.ClearKeys();
 
     if (w.ScenarioIndex >= 1) {

@@ -25,6 +25,15 @@ struct Hint {
 };
 constexpr int kHintFrames = 120;
 
+// Key A asks before it loads the autosave; the question is answered between two frames
+// and the autosave loaded in the next frame, where the key is read. Continue on the title
+// page has it loaded the same way in the battle's first frame.
+struct AutosaveQuestion {
+  bool open = false;  // asked in this frame, answered after it
+  int32_t turn = 0;   // the autosave's turn, as the question names it
+  bool load = false;  // answered Y: load in the next frame
+};
+
 // Everything one running game owns: the world, the platform it draws on, its program
 // folder and pictures. Every game procedure takes it; there are no hidden globals.
 struct Game {
@@ -65,6 +74,11 @@ struct Game {
   std::map<int, std::string> scenarioNames;
   bool shapedMarks = false;  // key J, kept in gfx/values.txt
   GoalWatch goal;            // the briefings' goals and the banner of the goal's turn
+  AutosaveQuestion autosaveQuestion;
+  // The take-back points the battle's start and the last end of turn made (as counted in
+  // World::SnapshotsTaken), so that T can say what it goes back to.
+  uint64_t startTakeBackPoint = 0;
+  uint64_t turnTakeBackPoint = 0;
 };
 
 // The window's title on the front screens; a battle adds its scenario, turn and score.

@@ -10,15 +10,25 @@ namespace pf {
 int RunGame(Game& g, const std::string& startNotice) {
   if (!StartUp(g)) return 1;
   if (!startNotice.empty()) ShowNotice(g, startNotice);
-  NextScreen next = NextScreen::kTitle;
+  NextScreen page = NextScreen::kTitle;
+  NextScreen menuCameFrom = NextScreen::kTitle;  // where a web page's Escape on the menu goes back to
+  bool cameBack = false;
   for (;;) {
-    switch (next) {
-      case NextScreen::kTitle: next = TitlePage(g); break;
+    NextScreen next = NextScreen::kQuit;
+    switch (page) {
+      case NextScreen::kTitle: next = TitlePage(g, cameBack); break;
       case NextScreen::kHelp: next = HelpPage(g); break;
       case NextScreen::kMenu: next = ScenarioMenu(g); break;
       case NextScreen::kBattle: next = RunBattle(g); break;
-      case NextScreen::kQuit: g.platform.CloseScreen(); return 0;
+      case NextScreen::kQuit:
+      case NextScreen::kBack:  // never a page: it is turned into the page before, below
+        g.platform.CloseScreen();
+        return 0;
     }
+    cameBack = next == NextScreen::kBack;
+    if (cameBack) next = page == NextScreen::kMenu ? menuCameFrom : NextScreen::kTitle;
+    if (next == NextScreen::kMenu) menuCameFrom = page;
+    page = next;
   }
 }
 

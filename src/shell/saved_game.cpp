@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "world/catalogue.h"
+#include "shell/answers.h"
 #include "shell/game.h"
 #include "shell/stats_file.h"
 #include "view/notice.h"
@@ -71,6 +72,10 @@ std::string StatsFilePath(const Game& g, int scenarioIndex, SaveSlot slot) {
   return JoinPath(UserstuffPath(g, scenarioIndex), NamesOf(slot).stats);
 }
 
+std::vector<std::string> SlotPaths(const Game& g, int scenarioIndex, SaveSlot slot) {
+  return {SaveFilePath(g, scenarioIndex, slot), TurnFilePath(g, scenarioIndex, slot)};
+}
+
 namespace {
 
 // A platform whose program folder is not on disk by itself keeps the files once they are
@@ -92,10 +97,12 @@ bool SaveGame(Game& g) {
   std::string error;
   if (!WriteSlot(g, SaveSlot::kPlayer, turns, &error)) {
     ShowNotice(g, "Cannot save the game: " + error);
+    ShowHint(g, FileProblemLine("not saved", error, SlotPaths(g, w.ScenarioIndex, SaveSlot::kPlayer)));
     return false;
   }
   w.TurnTable = turns;
   w.SavedLit ^= 1;
+  ShowHint(g, "saved turn " + std::to_string(w.TurnNumber));
   KeepWritten(g);
   return true;
 }
@@ -119,7 +126,6 @@ bool LoadGame(Game& g, SaveSlot slot) {
   }
   const FilePair pair = PairOf(g, w.ScenarioIndex, slot);
   const std::string savePath = JoinPath(pair.dir, pair.first), turnPath = JoinPath(pair.dir, pair.second);
-  const char* what = slot == SaveSlot::kPlayer ? "the saved game" : "the autosave";
 
   // Both files are read and checked in full before the world is touched.
   if (!g.loadBuffer) g.loadBuffer = std::make_unique<ScenarioData>();
@@ -131,7 +137,7 @@ bool LoadGame(Game& g, SaveSlot slot) {
                     DecodeScenario(saveBytes, savePath, g.loadBuffer.get(), &error) &&
                     DecodeTurnFile(turnBytes, turnPath, &turns, &error);
   if (!good) {
-    ShowNotice(g, std::string("Cannot load ") + what + ": " + error);
+    SayLoadFailed(g, slot, error);
     return false;
   }
 
@@ -156,6 +162,27 @@ bool LoadGame(Game& g, SaveSlot slot) {
       ShowNotice(g, "The battle loaded, but not its statistics: " + statsProblem + "; they start again at turn " +
                         std::to_string(w.TurnNumber));
   }
+  const std::string turn = std::to_string(w.TurnNumber);
+  ShowHint(g, slot == SaveSlot::kPlayer ? "loaded turn " + turn : "autosave of turn " + turn + " loaded");
+  return true;
+}
+
+void SayLoadFailed(Game& g, SaveSlot slot, const std::string& error) {
+  ShowNotice(g, std::string("Cannot load ") + (slot == SaveSlot::kPlayer ? "the saved game" : "the autosave") + ": " +
+                    error);
+  ShowHint(g, FileProblemLine("not loaded", error, SlotPaths(g, g.world.ScenarioIndex, slot)));
+}
+
+bool CheckSavedSlot(Game& g, int scenarioIndex, SaveSlot slot, int32_t* turn, std::string* error) {
+  const FilePair pair = PairOf(g, scenarioIndex, slot);
+  if (!g.loadBuffer) g.loadBuffer = std::make_unique<ScenarioData>();
+  std::vector<uint8_t> saveBytes, turnBytes;
+  TurnCells turns{};
+  if (!ReadFilePair(pair, &saveBytes, &turnBytes, error) ||
+      !DecodeScenario(saveBytes, JoinPath(pair.dir, pair.first), g.loadBuffer.get(), error) ||
+      !DecodeTurnFile(turnBytes, JoinPath(pair.dir, pair.second), &turns, error))
+    return false;
+  *turn = turns[1][1];
   return true;
 }
 

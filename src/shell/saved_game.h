@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pf {
 
@@ -18,6 +20,8 @@ std::string SaveFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveS
 std::string TurnFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveSlot::kPlayer);
 // The battle's statistics saved with the slot: stats.dat, or autostats.dat for the autosave.
 std::string StatsFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveSlot::kPlayer);
+// Both, the battle's file first.
+std::vector<std::string> SlotPaths(const Game& g, int scenarioIndex, SaveSlot slot);
 
 // The save button: writes the world's layers, HQ values and names to save.dat and the turn
 // counters to turn.dat of the current scenario folder, both as one pair, then flips
@@ -34,5 +38,17 @@ bool LoadGame(Game& g, SaveSlot slot = SaveSlot::kPlayer);
 // The battle as the computer's turn left it, written to the autosave pair. Changes nothing
 // in the battle (not the turn table, not a lit button); a failure shows a notice.
 bool AutoSave(Game& g);
+
+// Save and load answer in the control bar's message area: "saved turn 4", "loaded turn 4",
+// "autosave of turn 7 loaded", or the file and the reason when they fail.
+
+// A load that failed with `error`: the notice naming the file and the problem, and the
+// short line.
+void SayLoadFailed(Game& g, SaveSlot slot, const std::string& error);
+
+// Reads and checks a slot's two files of a scenario folder as a load does, without
+// changing the battle, and gives the turn number they hold. A file left half written by an
+// interrupted save is settled first, as before every load.
+bool CheckSavedSlot(Game& g, int scenarioIndex, SaveSlot slot, int32_t* turn, std::string* error);
 
 }  // namespace pf

@@ -127,6 +127,7 @@ void TakeSnapshotReference(World& w) {
     (w.*p.current).ForgetChanges();
   }
   BackUpResultScalars(w);
+  ++w.SnapshotsTaken;
 }
 
 void RestoreSnapshotReference(World& w) {
@@ -140,11 +141,28 @@ void RestoreSnapshotReference(World& w) {
 void TakeSnapshot(World& w) {
   for (const LayerPair& p : kPairs) CopyChangedBoardRows(w.*p.current, w.*p.backup);
   BackUpResultScalars(w);
+  ++w.SnapshotsTaken;
 }
 
 void RestoreSnapshot(World& w) {
   for (const LayerPair& p : kPairs) RestoreChangedBoardRows(w.*p.backup, w.*p.current);
   RestoreResultScalars(w);
+}
+
+bool RestoreChangesNothing(const World& w) {
+  if (w.PlayerAttackResult != w.PlayerAttackResultBackup || w.CpuHits != w.CpuHitsBackup ||
+      w.HitsSoFar != w.HitsSoFarBackup)
+    return false;
+  for (const LayerPair& p : kPairs) {
+    const Layer& current = w.*p.current;
+    const Layer& backup = w.*p.backup;
+    bool same = true;
+    current.ForEachChangedColumn([&](int x) {
+      same = same && std::memcmp(current.Column(x), backup.Column(x), sizeof(int32_t) * (kBoardBottom + 1)) == 0;
+    });
+    if (!same) return false;
+  }
+  return true;
 }
 
 namespace {

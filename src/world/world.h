@@ -256,6 +256,10 @@ struct World : BattleState, ScreenState, Aim {
   // 0 neither), so that taking that turn back takes off exactly what it added.
   int32_t TopTurnAdded = 0;
 
+  // How many take-back points have been set. No rule reads it and the state hash leaves it
+  // out: it lets the game tell the player which point T would go back to.
+  uint64_t SnapshotsTaken = 0;
+
   // The ten layers in the order the scenario and saved-game files hold them.
   std::array<Layer*, kLayerCount> FileOrderLayers();
   std::array<const Layer*, kLayerCount> FileOrderLayers() const;
@@ -271,6 +275,9 @@ const std::string* NameOf(const World& w, int32_t code);
 void TakeSnapshot(World& w);
 // The reverse copy over the same area, again of the changed columns only.
 void RestoreSnapshot(World& w);
+// Whether RestoreSnapshot would find everything as the snapshot holds it already. Only
+// reads: the columns written since the last copy either way are compared.
+bool RestoreChangesNothing(const World& w);
 // Both as whole copies of rows 0..565: the plain form the two above must match.
 void TakeSnapshotReference(World& w);
 void RestoreSnapshotReference(World& w);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 #include "../support/program_folder.h"
 #include "../support/screen_text.h"
 #include "shell/battle_start.h"
+#include "shell/continue_battle.h"
 #include "shell/front_screens.h"
+#include "world/turn_file.h"
 
 namespace pf {
 namespace {
@@ -208,6 +212,140 @@ TEST(StartUp, SettingsProblemsShowOnTheScreenAndOnStderr) {
     EXPECT_EQ(test::TextAt(run.platform.Screen(), 16, 6, 40), notice.substr(0, 40));
     EXPECT_TRUE(run.platform.Windowed());
   }
+}
+
+TEST(MenuCursor, ArrowsShowTheHighlightThenMoveItUpToTheEdges) {
+  struct Case {
+    MenuCursor from;
+    int key;
+    MenuCursor to;
+    int index;  // what Enter starts there
+  };
+  const Case cases[] = {
+      {{0, 0, false}, kKeyDown, {0, 0, true}, 1},   // the first press only shows it
+      {{0, 0, false}, kKeyRight, {0, 0, true}, 1},
+      {{0, 0, true}, kKeyDown, {0, 1, true}, 2},
+      {{0, 0, true}, kKeyUp, {0, 0, true}, 1},
+      {{0, 0, true}, kKeyLeft, {0, 0, true}, 1},
+      {{0, 8, true}, kKeyDown, {0, 9, true}, kUserFolderIndex},  // under the first column
+      {{0, 9, true}, kKeyDown, {0, 9, true}, kUserFolderIndex},
+      {{0, 9, true}, kKeyRight, {1, 8, true}, 19},  // the other columns have nine rows
+      {{1, 8, true}, kKeyDown, {1, 8, true}, 19},
+      {{1, 3, true}, kKeyRight, {2, 3, true}, 24},
+      {{2, 8, true}, kKeyRight, {2, 8, true}, 29},
+      {{2, 0, true}, kKeyLeft, {1, 0, true}, 11},
+  };
+  for (const Case& c : cases) {
+    const MenuCursor moved = MoveMenuCursor(c.from, c.key);
+    EXPECT_EQ(moved, c.to) << c.from.column << "," << c.from.row << " key " << c.key;
+    EXPECT_EQ(MenuCursorIndex(moved), c.index);
+  }
+}
+
+// In a web page there is no program to leave: Escape on the title, help or menu page goes
+// back one page, and on the title page it does nothing.
+TEST(WebPageFrontScreens, EscapeGoesBackOnePage) {
+  ProgramFolder folder("web_page_escape");
+  constexpr uint32_t kTitle = 0xFFC02020u, kHelp = 0xFF2020C0u, kMenu = 0xFF20C020u;
+  test::WriteSolidPng(folder.Path("gfx/title1.png"), 4, 4, kTitle);
+  test::WriteSolidPng(folder.Path("gfx/title2.png"), 4, 4, kHelp);
+  test::WriteSolidPng(folder.Path("gfx/nfo.png"), 4, 4, kMenu);
+  struct Case {
+    const char* script;
+    uint32_t page;  // the page shown at the end, by the colour of its corner
+  };
+  const Case cases[] = {
+      {"key Escape\nwait 3\n", kTitle},
+      {"key H\nwait 2\nkey Escape\nwait 2\n", kTitle},
+      {"key Enter\nwait 2\nkey Escape\nwait 2\n", kTitle},
+      {"key H\nwait 2\nkey Enter\nwait 2\nkey Escape\nwait 2\n", kHelp},
+      {"key H\nwait 2\nkey Enter\nwait 2\nkey Escape\nwait 2\nkey Escape\nwait 2\n", kTitle},
+      // Left by a click, the title still stays when the menu's Escape comes back to it.
+      {"click left 5 5\nwait 2\nkey Escape\nwait 3\n", kTitle},
+      {"click left 5 5\nwait 2\nkey Escape\nwait 2\nclick left 5 5\nwait 2\n", kMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    HeadlessPlatform platform(ParseScript(c.script, "test script"), "", 1000);
+    platform.PlayAsWebPage(true);
+    Game game(platform, folder.Dir());
+    EXPECT_THROW(RunGame(game), ScriptFinished) << "the program never ends in a web page";
+    EXPECT_EQ(platform.Screen().Pixel(1, 1), c.page);
+  }
+}
+
+// The title page offers the newest autosave of all the folders; its files are checked as a
+// load checks them.
+TEST_F(FrontScreens, ContinueOffersTheNewestAutosaveAndSaysWhenItCannotLoad) {
+  test::WriteText(folder_.Path("modules/names.txt"), "Alpha\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\nGamma\n");
+  const auto autosave = [&](int index, int32_t turn, int minutesAgo, bool damaged = false) {
+    const std::string userstuff = folder_.Path(ScenarioFolder(index) + "/userstuff/");
+    std::vector<uint8_t> battle = EncodeScenario(*SampleScenario(turn));
+    if (damaged) battle.resize(battle.size() / 2);
+    TurnCells turns{};
+    turns[1][1] = turn;
+    test::WriteBytes(userstuff + "autosave.dat", battle);
+    test::WriteBytes(userstuff + "autoturn.dat", EncodeTurnFile(turns));
+    std::filesystem::last_write_time(userstuff + "autosave.dat",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
+  };
+  const auto offer = [&] {
+    HeadlessPlatform platform({}, "", 100);
+    Game g(platform, folder_.Dir());
+    return FindContinueOffer(g);
+  };
+  EXPECT_FALSE(offer().Shown());
+  autosave(23, 7, 5);
+  EXPECT_EQ(offer().scenarioIndex, 23);
+  EXPECT_EQ(offer().name, "Gamma");
+  EXPECT_EQ(offer().turn, 7);
+  autosave(1, 3, 1);
+  EXPECT_EQ(offer().scenarioIndex, 1);
+  EXPECT_EQ(offer().name, "Alpha");
+  EXPECT_EQ(offer().turn, 3);
+  autosave(kUserFolderIndex, 2, 0, true);
+  EXPECT_EQ(offer().scenarioIndex, kUserFolderIndex);
+  EXPECT_EQ(offer().name, "User folder");
+  EXPECT_NE(offer().problem.find("userstuff/autosave.dat: the file is cut short"), std::string::npos)
+      << offer().problem;
+
+  // C on a damaged autosave says why and stays on the title page.
+  ScriptedRun refused(folder_.Dir(), "key C\nwait 2\n");
+  EXPECT_EQ(refused.world().ScenarioIndex, 0);
+  EXPECT_NE(refused.game.notice.text.find("Cannot continue User folder: "), std::string::npos)
+      << refused.game.notice.text;
+  std::filesystem::remove(folder_.Path("userstuff/autosave.dat"));
+
+  // C, or a click on the line, starts the scenario and loads the autosave in the battle's
+  // first frame; the click is still a click on the title.
+  for (const char* script : {"key C\nwait 2\n", "click left 400 565\nwait 3\n"}) {
+    SCOPED_TRACE(script);
+    ScriptedRun run(folder_.Dir(), script);
+    EXPECT_EQ(run.world().ScenarioIndex, 1);
+    EXPECT_EQ(run.world().StrengthLayer.at(100, 100), 3) << "the autosave's battle";
+    EXPECT_EQ(run.world().TurnNumber, 3);
+    EXPECT_EQ(run.game.hint.text, "autosave of turn 3 loaded");
+    EXPECT_EQ(run.world().TitleClicked, script[0] == 'c' ? 1 : 0);
+  }
+}
+
+// Y to A's question loads in the battle's next frame; a battle left before then (Escape
+// and Y at once) takes nothing of it into the next battle.
+TEST_F(FrontScreens, AnAutosaveAnsweredInTheBattleBeforeIsNotLoadedInTheNext) {
+  for (int index : {1, 23}) {
+    const std::string userstuff = folder_.Path(ScenarioFolder(index) + "/userstuff/");
+    TurnCells turns{};
+    turns[1][1] = 5;
+    test::WriteBytes(userstuff + "autosave.dat", EncodeScenario(*SampleScenario(5)));
+    test::WriteBytes(userstuff + "autoturn.dat", EncodeTurnFile(turns));
+  }
+  const std::string answered = "key Enter\nwait 2\nkey 1\nwait 2\nkey A\nwait 1\nkey Y\n";
+  ScriptedRun loaded(folder_.Dir(), answered + "wait 2\n");
+  EXPECT_EQ(loaded.world().TurnNumber, 5) << "Y loads";
+  ScriptedRun left(folder_.Dir(), answered + "key Escape\nwait 1\nkey Y\nwait 2\nkey Enter\nwait 2\nclick left 500 131\nwait 3\n");
+  EXPECT_EQ(left.world().ScenarioIndex, 23);
+  EXPECT_EQ(left.world().TurnNumber, 0);
+  EXPECT_EQ(left.world().StrengthLayer.at(100, 100), 23) << "the scenario's own start";
 }
 
 }  // namespace

@@ -131,6 +131,35 @@ TEST(Snapshot, CopyingChangedColumnsMatchesWholeCopies) {
   EXPECT_EQ(StateHash(*lazy), StateHash(*whole));
 }
 
+// What T answers rests on these two: whether a take-back would change anything, and
+// which take-back point it would go back to.
+TEST(Snapshot, TellsWhenRestoringWouldChangeNothingAndCountsThePoints) {
+  auto w = std::make_unique<World>();
+  w->StrengthLayer.Write(5, 5) = 3;
+  TakeSnapshot(*w);
+  EXPECT_EQ(w->SnapshotsTaken, 1u);
+  EXPECT_TRUE(RestoreChangesNothing(*w));
+  w->StrengthLayer.Write(5, 5) = 3;    // written, but as it was
+  w->StrengthLayer.Write(9, 599) = 4;  // under the board: no take-back point holds it
+  EXPECT_TRUE(RestoreChangesNothing(*w));
+  w->StatusLayer.Write(799, 565) = 1;
+  EXPECT_FALSE(RestoreChangesNothing(*w));
+  RestoreSnapshot(*w);
+  EXPECT_TRUE(RestoreChangesNothing(*w));
+  w->HitsSoFar = 2;
+  EXPECT_FALSE(RestoreChangesNothing(*w)) << "the result scalars come back too";
+  // A world moved elsewhere and back (as watching a turn again does) reads as all written.
+  World moved = std::move(*w);
+  *w = std::move(moved);
+  w->HitsSoFar = 0;
+  EXPECT_TRUE(RestoreChangesNothing(*w));
+  TakeSnapshotReference(*w);
+  EXPECT_EQ(w->SnapshotsTaken, 2u) << "restoring sets no point";
+  const uint64_t hash = StateHash(*w);
+  w->SnapshotsTaken = 0;
+  EXPECT_EQ(StateHash(*w), hash) << "the count is no part of the game";
+}
+
 TEST(StateHash, ChangesWithEveryKindOfState) {
   auto base = std::make_unique<World>();
   const uint64_t h = StateHash(*base);
