@@ -7,6 +7,7 @@
 #include "platform/headless_platform.h"
 #include "platform/picture.h"
 #include "world/catalogue.h"
+#include "shell/battle_goal.h"
 #include "shell/game.h"
 #include "shell/run_game.h"
 #include "world/scenario_file.h"
@@ -46,6 +47,8 @@ class ProgramFolder {
     for (const std::string& picture : CatalogueNames()) WriteSolidPng(Path("gfx/" + picture), 4, 4, 0xFF808080u);
     WriteText(Path("gfx/values.txt"), "0\n0\n0\n0\n0\nY\n");
     WriteText(Path("modules/menu.txt"), "One\nTwo\n");
+    // Every shipped folder has its briefings' goals; without them start-up says so.
+    WriteText(Path("modules/goals.txt"), GoalsFileText(std::vector<ScenarioGoal>(27, ScenarioGoal{10, {"Hollin"}})));
   }
   ~ProgramFolder() { std::filesystem::remove_all(dir_); }
 
