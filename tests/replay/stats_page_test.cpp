@@ -8,14 +8,6 @@
 namespace pf {
 namespace {
 
-const ReplayCheck& CheckNamed(const ReplayResult& r, const std::string& name) {
-  for (const ReplayCheck& c : r.checks)
-    if (c.name == name) return c;
-  static const ReplayCheck none;
-  ADD_FAILURE() << "no check " << name;
-  return none;
-}
-
 // Scenario 6 (Miller's Farm) with two turns played and their results pages closed, so that
 // the statistics hold turns with shots of both sides.
 const std::string kEndTurn = "click left 765 582\nwait 900\nkey Escape\nwait 3\n";
@@ -45,10 +37,10 @@ TEST(StatisticsPage, ShowsFramesOfItsOwnAndChangesNothingOfTheBattle) {
     const ReplayResult without = test::PlayScriptInCopy(kTwoTurns + "check before\n" + c.battle + after);
     ASSERT_TRUE(with.ok) << with.error;
     ASSERT_TRUE(without.ok) << without.error;
-    EXPECT_EQ(CheckNamed(with, "before"), CheckNamed(without, "before"));
+    EXPECT_EQ(test::CheckNamed(with, "before"), test::CheckNamed(without, "before"));
     for (const char* name : {"after", "end"}) {
       SCOPED_TRACE(name);
-      const ReplayCheck &a = CheckNamed(with, name), &b = CheckNamed(without, name);
+      const ReplayCheck &a = test::CheckNamed(with, name), &b = test::CheckNamed(without, name);
       EXPECT_EQ(a.worldHash, b.worldHash);
       EXPECT_EQ(a.rngState, b.rngState);
       EXPECT_EQ(a.frames, b.frames + c.pageFrames);

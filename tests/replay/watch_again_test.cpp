@@ -13,14 +13,6 @@ namespace {
 // Plays a script in a copy of the shipped program folder, every frame digested.
 ReplayResult Play(const std::string& script) { return test::PlayScriptInCopy(script, true); }
 
-const ReplayCheck& CheckNamed(const ReplayResult& r, const std::string& name) {
-  for (const ReplayCheck& c : r.checks)
-    if (c.name == name) return c;
-  static const ReplayCheck none;
-  ADD_FAILURE() << "no check " << name;
-  return none;
-}
-
 // The digests of `count` frames after the first `from`.
 std::vector<uint64_t> Frames(const ReplayResult& r, int64_t from, int64_t count) {
   if (from < 0 || count < 0 || from + count > static_cast<int64_t>(r.frameDigests.size())) return {};
@@ -46,8 +38,8 @@ TEST(WatchAgain, ShowsTheTurnFrameForFrameAndLeavesTheBattleAsItWas) {
   const auto [beforeTurn, lastOfTurn] = without.computerTurns[0];
   const int64_t turnFrames = lastOfTurn - beforeTurn;
   ASSERT_GT(turnFrames, 100) << "the computer's turn shows its moves and shots";
-  const ReplayCheck& before = CheckNamed(without, "before");
-  const ReplayCheck& after = CheckNamed(without, "after");
+  const ReplayCheck& before = test::CheckNamed(without, "before");
+  const ReplayCheck& after = test::CheckNamed(without, "after");
 
   struct Case {
     const char* what;
@@ -62,11 +54,11 @@ TEST(WatchAgain, ShowsTheTurnFrameForFrameAndLeavesTheBattleAsItWas) {
     SCOPED_TRACE(c.what);
     const ReplayResult with = Play(kTurnPlayed + "check before\n" + c.keys + "check after\n" + kRecordAndResults);
     ASSERT_TRUE(with.ok) << with.error;
-    EXPECT_EQ(CheckNamed(with, "before"), before);
+    EXPECT_EQ(test::CheckNamed(with, "before"), before);
     ASSERT_EQ(with.computerTurns.size(), 2u);
     EXPECT_EQ(with.computerTurns[1], std::make_pair(before.frames, before.frames + c.framesWatched));
     EXPECT_EQ(Frames(with, before.frames, c.framesWatched), Frames(without, beforeTurn, c.framesWatched));
-    const ReplayCheck& watchedAfter = CheckNamed(with, "after");
+    const ReplayCheck& watchedAfter = test::CheckNamed(with, "after");
     EXPECT_EQ(watchedAfter.worldHash, after.worldHash);
     EXPECT_EQ(watchedAfter.rngState, after.rngState);
     EXPECT_EQ(watchedAfter.frames, after.frames + c.framesWatched);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "replay.h"
 #include "scratch_folder.h"
 
@@ -25,6 +27,15 @@ inline ReplayResult PlayScriptInCopy(const std::string& script, bool digestEvery
   ReplayResult r = RunReplay(path, folder.Dir(), "", kDefaultFrameBudget, digestEveryFrame);
   if (lookAtFolder) lookAtFolder(folder.Dir());
   return r;
+}
+
+// The check of that name a replay printed (a test failure when there is none).
+inline const ReplayCheck& CheckNamed(const ReplayResult& r, const std::string& name) {
+  for (const ReplayCheck& c : r.checks)
+    if (c.name == name) return c;
+  static const ReplayCheck none;
+  ADD_FAILURE() << "no check " << name;
+  return none;
 }
 
 }  // namespace pf::test
