@@ -56,13 +56,16 @@ wait_title() {
   fail "the title reads \"$name\", not /$1/"
 }
 
-# The menu, the scenario, then A: the battle the last autosave holds (after turn 1).
+# The menu, the scenario, then A and Y to its question: the battle the last autosave holds
+# (after turn 1).
 resume_from_autosave() {
   xdotool key Return
   sleep 0.5
   xdotool key $scenario
   wait_title 'turn 0'
   xdotool key a
+  sleep 0.5
+  xdotool key y
   wait_title "$battle 1 - score -?[0-9]+$"
 }
 
