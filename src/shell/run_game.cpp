@@ -1,14 +1,31 @@
 #include "shell/run_game.h"
 
+#include <cstdio>
+
 #include "platform/files.h"
 #include "shell/battle.h"
 #include "shell/front_screens.h"
 #include "shell/game.h"
+#include "view/error_page.h"
 
 namespace pf {
 
+namespace {
+constexpr const char* kMissingFilesRemedy =
+    "Every start lays out what is missing from the game's shipped files: start the game again once the cause is "
+    "put right. When the game's own files are damaged, install it again.";
+}  // namespace
+
 int RunGame(Game& g, const std::string& startNotice) {
-  if (!StartUp(g)) return 1;
+  std::string problem;
+  if (!StartUp(g, &problem)) {
+    // Without its pictures the game has no page to show the problem on but this one. What
+    // the folder check found (a layout that failed) comes with it: it is likely the cause.
+    if (!startNotice.empty()) std::fprintf(stderr, "pixelfront: %s\n", startNotice.c_str());
+    ShowErrorPage(g.platform,
+                  problem + (startNotice.empty() ? "" : "\n\n" + startNotice) + "\n\n" + kMissingFilesRemedy);
+    return 1;
+  }
   if (!startNotice.empty()) ShowNotice(g, startNotice);
   NextScreen page = NextScreen::kTitle;
   NextScreen menuCameFrom = NextScreen::kTitle;  // where a web page's Escape on the menu goes back to

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pf {
 
@@ -15,6 +17,8 @@ struct Notice {
 constexpr int kNoticeFrames = 300;  // five seconds at 60 frames a second
 
 void ShowNotice(Notice& notice, const std::string& text);
+// Breaks text into lines of at most `width` characters, at spaces where possible.
+std::vector<std::string> WrapText(const std::string& text, size_t width);
 // Draws the notice while it lasts; called by every screen just before the pointer.
 void DrawNotice(Notice& notice, Canvas& canvas);
 
