@@ -14,8 +14,10 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: pixelfront [--dir DIR]\n"
-               "  --dir DIR  play in the program folder DIR (laid out there when the game's files are found)\n");
+               "usage: pixelfront [--dir DIR] [--check]\n"
+               "  --dir DIR  play in the program folder DIR (laid out there when the game's files are found)\n"
+               "  --check    lay out or check the program folder as a start does, say what the start would say,\n"
+               "             and end without opening the window (status 1 when the folder could not be laid out)\n");
   return 2;
 }
 
@@ -24,6 +26,7 @@ int Usage() {
 struct FolderCheck {
   std::string notice;
   std::string unusable;
+  bool failed = false;  // the layout could not be finished
 };
 
 // Lays out or checks the program folder from the shipped files.
@@ -34,11 +37,24 @@ FolderCheck CheckProgramFolder(const pf::GameFolders& folders) {
   std::string error;
   const bool ok =
       pf::ShippedFilesOf(folders.data, &files, &error) && pf::LayOutFolder(folders.program, files, &report, &error);
-  if (report.folderUnusable) return {{}, pf::UnusableFolderMessage(folders, error)};
+  if (report.folderUnusable) return {{}, pf::UnusableFolderMessage(folders, error), true};
   for (const std::string& kept : report.newlyKept)
     std::fprintf(stderr, "pixelfront: kept your %s/%s (the shipped version is %s/%s)\n", folders.program.c_str(),
                  kept.c_str(), folders.data.c_str(), kept.c_str());
-  return {pf::LayoutMessage(report, ok ? "" : error, folders.data), {}};
+  return {pf::LayoutMessage(report, ok ? "" : error, folders.data), {}, !ok};
+}
+
+// --check: what a start would say about the folder, on stdout, without the window.
+int SayFolderCheck(const pf::GameFolders& folders) {
+  if (!folders.problem.empty()) {
+    std::printf("%s %s\n", folders.problem.c_str(), folders.remedy.c_str());
+    return 1;
+  }
+  const FolderCheck check = CheckProgramFolder(folders);
+  const std::string& said = !check.unusable.empty() ? check.unusable : check.notice;
+  if (said.empty()) std::printf("The game's folder %s is in order.\n", folders.program.c_str());
+  else std::printf("%s\n", said.c_str());
+  return check.failed ? 1 : 0;
 }
 
 // The game cannot start: said in one line on stderr and on a page of the window, where a
@@ -80,8 +96,10 @@ int Play(const std::string& programDir, const std::string& notice, int* stopSign
 // one --dir names.
 int main(int argc, char** argv) {
   std::string dirOption;
+  bool checkOnly = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) dirOption = argv[++i];
+    else if (std::strcmp(argv[i], "--check") == 0) checkOnly = true;
     else return Usage();
   }
   // A save that runs past the file size limit must fail with a message and keep the old
@@ -90,6 +108,7 @@ int main(int argc, char** argv) {
   pf::CatchStopSignals();
   const pf::GameFolders folders =
       pf::ChooseFolders(pf::SdlPlatform::ProgramFolder(), dirOption, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (checkOnly) return SayFolderCheck(folders);
   if (!folders.problem.empty()) return ShowStartProblem(folders.problem + "\n\n" + folders.remedy);
   const FolderCheck check = CheckProgramFolder(folders);
   if (!check.unusable.empty()) return ShowStartProblem(check.unusable);
