@@ -147,7 +147,14 @@ bool Put(Layout& run, const std::string& path, const ShippedFile& f, Entry* e) {
   if (!run.flush.Watch(folder, &run.error)) return false;
   // Replaced in one step, so a game running from the folder never reads half a file. Not
   // synced one by one: the whole layout goes to the disk in one wait, before the record.
-  if (!WriteFileAtomic(path, bytes, &run.error, /*syncToDisk=*/false)) return false;
+  const bool replacing = StatOf(path).exists;
+  if (!WriteFileAtomic(path, bytes, &run.error, /*syncToDisk=*/false)) {
+    // Said of a file that was not there, a kept previous file would only puzzle.
+    const std::string kept = "; the previous file is kept";
+    if (!replacing && run.error.size() > kept.size() && run.error.ends_with(kept))
+      run.error.resize(run.error.size() - kept.size());
+    return false;
+  }
   run.wrote = true;
   const FileStat st = StatOf(path);
   *e = {f.owner, ContentHash(bytes), 0, st.size, st.mtimeNs, st.inode};

@@ -1,5 +1,6 @@
 #include "shell/run_game.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -14,19 +15,21 @@ namespace {
 constexpr const char* kMissingFilesRemedy =
     "Every start lays out what is missing from the game's shipped files: start the game again once the cause is "
     "put right. When the game's own files are damaged, install it again.";
+
+// Without its pictures the game has no page to show the problem on but this one. What the
+// folder check found (a layout that failed, a picture of the player's kept) comes with it:
+// it is likely the cause, and says what to do.
+int CannotStart(Game& g, const std::string& problem, const std::string& startNotice) {
+  if (!startNotice.empty()) std::fprintf(stderr, "pixelfront: %s\n", startNotice.c_str());
+  ShowErrorPage(g.platform, problem + "\n\n" + (startNotice.empty() ? std::string(kMissingFilesRemedy) : startNotice));
+  return 1;
+}
 }  // namespace
 
 int RunGame(Game& g, const std::string& startNotice) {
   std::string problem;
-  if (!StartUp(g, &problem)) {
-    // Without its pictures the game has no page to show the problem on but this one. What
-    // the folder check found (a layout that failed) comes with it: it is likely the cause.
-    if (!startNotice.empty()) std::fprintf(stderr, "pixelfront: %s\n", startNotice.c_str());
-    ShowErrorPage(g.platform,
-                  problem + (startNotice.empty() ? "" : "\n\n" + startNotice) + "\n\n" + kMissingFilesRemedy);
-    return 1;
-  }
-  if (!startNotice.empty()) ShowNotice(g, startNotice);
+  if (!StartUp(g, &problem)) return CannotStart(g, problem, startNotice);
+  if (!startNotice.empty()) ShowNotice(g.notice, startNotice, kStartNoticeFrames);
   NextScreen page = NextScreen::kTitle;
   NextScreen menuCameFrom = NextScreen::kTitle;  // where a web page's Escape on the menu goes back to
   bool cameBack = false;
@@ -42,6 +45,9 @@ int RunGame(Game& g, const std::string& startNotice) {
         g.platform.CloseScreen();
         return 0;
     }
+    // The start's word on the folder stays while the title page does; past it, no longer
+    // than any other notice.
+    g.notice.framesLeft = std::min(g.notice.framesLeft, kNoticeFrames);
     cameBack = next == NextScreen::kBack;
     if (cameBack) next = page == NextScreen::kMenu ? menuCameFrom : NextScreen::kTitle;
     if (next == NextScreen::kMenu) menuCameFrom = page;

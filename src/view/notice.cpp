@@ -7,10 +7,10 @@
 
 namespace pf {
 
-void ShowNotice(Notice& notice, const std::string& text) {
+void ShowNotice(Notice& notice, const std::string& text, int frames) {
   std::fprintf(stderr, "pixelfront: %s\n", text.c_str());
   notice.text = text;
-  notice.framesLeft = kNoticeFrames;
+  notice.framesLeft = frames;
 }
 
 std::vector<std::string> WrapText(const std::string& text, size_t width) {
