@@ -118,6 +118,8 @@ bool CutShortFrom(const std::vector<uint8_t>& current, const std::vector<uint8_t
 // shorter than it was then.
 bool Damaged(const ShippedFile& f, const std::vector<uint8_t>& current, const Entry* e, const FileStat& st) {
   if (e && e->laid != 0 && e->inode == st.inode && e->mtimeNs == st.mtimeNs && st.size < e->size) return true;
+  // A file longer than the shipped one is no part of it (the usual player's file: not read).
+  if (!f.source.empty() && StatOf(f.source).size < st.size) return false;
   std::vector<uint8_t> shipped;
   std::string ignored;
   return ContentOf(f, &shipped, &ignored) && CutShortFrom(current, shipped);
