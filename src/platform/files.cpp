@@ -126,7 +126,7 @@ class FolderLock {
         busy_ = true;
         return;
       }
-      const timespec pause{0, 5'000'000};
+      const timespec pause{0, 2'000'000};
       ::nanosleep(&pause, nullptr);
     }
   }

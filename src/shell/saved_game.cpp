@@ -52,8 +52,9 @@ bool WriteSlot(Game& g, SaveSlot slot, const TurnCells& turns, std::string* erro
 // before the save, outside the folder's lock: two saves in the same instant can still
 // cross, and then the pair stays whole and the last one wins.
 bool ChangedElsewhere(const Game& g, const FilePair& pair) {
+  // A slot emptied, or a folder in the file's place, holds no battle to lose.
   const auto seen = g.slotsSeen.find(JoinPath(pair.dir, pair.first));
-  return seen != g.slotsSeen.end() && !(seen->second == IdentityOf(seen->first));
+  return seen != g.slotsSeen.end() && FileExists(seen->first) && !(seen->second == IdentityOf(seen->first));
 }
 
 // The statistics read with a loaded battle, or why they cannot be used: "" when the save
