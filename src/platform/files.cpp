@@ -305,18 +305,21 @@ Settled FinishRecord(const FilePair& pair, const Record& record, std::string* er
     *error = first + ": cannot finish the interrupted save (" + Reason(failure) + ")";
     return Settled::kStuck;
   }
+  std::string notAside;
   for (size_t i = failedAt; i < record.moves.size(); ++i) {
     std::string tempAside;
     struct stat st;
-    if (::lstat(JoinPath(pair.dir, record.moves[i].first).c_str(), &st) == 0 &&
-        PutAside(pair.dir, record.moves[i].first, &tempAside) == 0)
+    if (::lstat(JoinPath(pair.dir, record.moves[i].first).c_str(), &st) != 0) continue;
+    if (const int err = PutAside(pair.dir, record.moves[i].first, &tempAside))
+      notAside += "; " + record.moves[i].first + " could not be put aside (" + Reason(err) + ") and is removed";
+    else
       aside += ", " + tempAside;
   }
   const std::string kept = failedAt == 0 ? "the game saved before it is kept"
                                          : "only part of it is in place, so " + pair.first + " and " + pair.second +
                                                " may not belong together";
   Warn(warning, first + ": could not finish the interrupted save (" + Reason(failure) + "); " + kept +
-                    ", and its files are put aside as " + aside);
+                    ", and its files are put aside as " + aside + notAside);
   if (const int err = FlushFolder(pair.dir))
     Warn(warning, pair.dir + ": could not be flushed to disk (" + Reason(err) + ")");
   return Settled::kSetAside;
