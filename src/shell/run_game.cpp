@@ -1,15 +1,28 @@
 #include "shell/run_game.h"
 
+#include <chrono>
+
 #include "platform/files.h"
 #include "shell/battle.h"
 #include "shell/front_screens.h"
 #include "shell/game.h"
+#include "shell/shared_folder.h"
 
 namespace pf {
 
 int RunGame(Game& g, const std::string& startNotice) {
+  const int64_t startedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
   if (!StartUp(g)) return 1;
-  if (!startNotice.empty()) ShowNotice(g, startNotice);
+  std::string notice = startNotice;
+  if (!ClaimProgramFolder(g, &notice)) {
+    g.platform.CloseScreen();
+    return 0;
+  }
+  const std::string tidied = TidyProgramFolder(g, startedAt);
+  if (!tidied.empty()) notice += (notice.empty() ? "" : ". ") + tidied;
+  if (!notice.empty()) ShowNotice(g, notice);
   NextScreen page = NextScreen::kTitle;
   NextScreen menuCameFrom = NextScreen::kTitle;  // where a web page's Escape on the menu goes back to
   bool cameBack = false;
