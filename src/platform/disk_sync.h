@@ -1,23 +1,10 @@
 #pragma once
 #include <sys/types.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace pf {
-
-// Getting files onto the disk itself, every step checked: for writes a power cut must not
-// undo behind the back of a record that vouches for them. Each failure names the file or
-// folder and the problem.
-
-// Syncs a folder's entries (names made, replaced or removed in it).
-bool SyncFolderChecked(const std::string& dir, std::string* error);
-
-// Writes a file that must survive a power cut whole: a temporary in the same folder,
-// flushed to disk, renamed over the file, then the folder synced. On failure before the
-// rename the old file is untouched and the temporary removed.
-bool WriteFileSynced(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 
 // Puts everything written to a disk onto it in one wait, however many files that was
 // (syncing them one by one would wait for the disk once per file). Watch each folder

@@ -297,7 +297,7 @@ bool LayOutFolder(const std::string& dir, const std::vector<ShippedFile>& files,
   // the record leaves files no record vouches for: their content decides at the next start.
   std::string stepError;
   if ((run.wrote && !run.flush.Flush(&stepError)) ||
-      !WriteFileSynced(recordPath, std::vector<uint8_t>(text.begin(), text.end()), &stepError)) {
+      !WriteFileAtomic(recordPath, std::vector<uint8_t>(text.begin(), text.end()), &stepError)) {
     if (ok) *error = stepError;
     return false;
   }

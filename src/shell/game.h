@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "platform/leftovers.h"
 #include "platform/platform.h"
 #include "shell/battle_goal.h"
 #include "shell/battle_preview.h"
@@ -79,6 +80,11 @@ struct Game {
   // World::SnapshotsTaken), so that T can say what it goes back to.
   uint64_t startTakeBackPoint = 0;
   uint64_t turnTakeBackPoint = 0;
+  // The mark that this game plays in its program folder, held while it runs.
+  std::unique_ptr<HeldFileLock> runningMark;
+  // Each save slot's battle file as this game found it at start or last read or wrote it:
+  // a slot another game changed since is not saved over without a word.
+  std::map<std::string, FileIdentity> slotsSeen;
 };
 
 // The window's title on the front screens; a battle adds its scenario, turn and score.

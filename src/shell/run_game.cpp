@@ -1,12 +1,14 @@
 #include "shell/run_game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/files.h"
 #include "shell/battle.h"
 #include "shell/front_screens.h"
 #include "shell/game.h"
+#include "shell/shared_folder.h"
 #include "view/error_page.h"
 
 namespace pf {
@@ -27,9 +29,19 @@ int CannotStart(Game& g, const std::string& problem, const std::string& startNot
 }  // namespace
 
 int RunGame(Game& g, const std::string& startNotice) {
+  const int64_t startedAt = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
   std::string problem;
   if (!StartUp(g, &problem)) return CannotStart(g, problem, startNotice);
-  if (!startNotice.empty()) ShowNotice(g.notice, startNotice, kStartNoticeFrames);
+  std::string notice = startNotice;
+  if (!ClaimProgramFolder(g, &notice)) {
+    g.platform.CloseScreen();
+    return 0;
+  }
+  const std::string tidied = TidyProgramFolder(g, startedAt);
+  if (!tidied.empty()) notice += (notice.empty() ? "" : notice.back() == '.' ? " " : ". ") + tidied;
+  if (!notice.empty()) ShowNotice(g.notice, notice, kStartNoticeFrames);
   NextScreen page = NextScreen::kTitle;
   NextScreen menuCameFrom = NextScreen::kTitle;  // where a web page's Escape on the menu goes back to
   bool cameBack = false;

@@ -6,6 +6,7 @@
 #include "world/catalogue.h"
 #include "shell/answers.h"
 #include "shell/game.h"
+#include "shell/shared_folder.h"
 #include "shell/stats_file.h"
 #include "view/notice.h"
 #include "world/scenario_file.h"
@@ -37,11 +38,23 @@ FilePair PairOf(const Game& g, int scenarioIndex, SaveSlot slot) {
 }
 
 // Writes the battle to a slot; the turn table to write is the caller's.
-bool WriteSlot(Game& g, SaveSlot slot, const TurnCells& turns, std::string* error) {
+bool WriteSlot(Game& g, SaveSlot slot, const TurnCells& turns, std::string* error, std::string* warning) {
   const World& w = g.world;
   const std::vector<uint8_t> save = EncodeScenario(w), turn = EncodeTurnFile(turns);
   const std::vector<uint8_t> stats = EncodeStatistics(g.stats.Now(), SavedGameDigest(save, turn));
-  return WriteFilePair(PairOf(g, w.ScenarioIndex, slot), save, turn, error, stats);
+  const FilePair pair = PairOf(g, w.ScenarioIndex, slot);
+  if (!WriteFilePair(pair, save, turn, error, stats, warning)) return false;
+  RememberSlot(g, pair);
+  return true;
+}
+
+// Whether the slot's battle file is no longer as this game last found it. Looked at just
+// before the save, outside the folder's lock: two saves in the same instant can still
+// cross, and then the pair stays whole and the last one wins.
+bool ChangedElsewhere(const Game& g, const FilePair& pair) {
+  // A slot emptied, or a folder in the file's place, holds no battle to lose.
+  const auto seen = g.slotsSeen.find(JoinPath(pair.dir, pair.first));
+  return seen != g.slotsSeen.end() && FileExists(seen->first) && !(seen->second == IdentityOf(seen->first));
 }
 
 // The statistics read with a loaded battle, or why they cannot be used: "" when the save
@@ -76,6 +89,13 @@ std::vector<std::string> SlotPaths(const Game& g, int scenarioIndex, SaveSlot sl
   return {SaveFilePath(g, scenarioIndex, slot), TurnFilePath(g, scenarioIndex, slot)};
 }
 
+FilePair SlotPair(const Game& g, int scenarioIndex, SaveSlot slot) { return PairOf(g, scenarioIndex, slot); }
+
+void RememberSlot(Game& g, const FilePair& pair) {
+  const std::string path = JoinPath(pair.dir, pair.first);
+  g.slotsSeen[path] = IdentityOf(path);
+}
+
 namespace {
 
 // A platform whose program folder is not on disk by itself keeps the files once they are
@@ -93,9 +113,15 @@ bool SaveGame(Game& g) {
     ShowNotice(g, "Cannot save: no scenario is open");
     return false;
   }
+  if (ChangedElsewhere(g, PairOf(g, w.ScenarioIndex, SaveSlot::kPlayer)) &&
+      !AskYesNo(g, {"Another game saved this scenario since you last loaded", "or saved it here.", "",
+                    "Save over its battle Y/N?"})) {
+    ShowHint(g, "not saved: the other game's\nsave is kept");
+    return false;
+  }
   const TurnCells turns = TurnTableToSave(w);
-  std::string error;
-  if (!WriteSlot(g, SaveSlot::kPlayer, turns, &error)) {
+  std::string error, warning;
+  if (!WriteSlot(g, SaveSlot::kPlayer, turns, &error, &warning)) {
     ShowNotice(g, "Cannot save the game: " + error);
     ShowHint(g, FileProblemLine("not saved", error, SlotPaths(g, w.ScenarioIndex, SaveSlot::kPlayer)));
     return false;
@@ -103,17 +129,26 @@ bool SaveGame(Game& g) {
   w.TurnTable = turns;
   w.SavedLit ^= 1;
   ShowHint(g, "saved turn " + std::to_string(w.TurnNumber));
+  if (!warning.empty()) ShowNotice(g, warning);
   KeepWritten(g);
   return true;
 }
 
 bool AutoSave(Game& g) {
   if (ScenarioFolder(g.world.ScenarioIndex).empty()) return false;
-  std::string error;
-  if (!WriteSlot(g, SaveSlot::kAuto, TurnTableToSave(g.world), &error)) {
+  // The autosave is the game's own, written at every computer turn: another game's is
+  // replaced without a question, but not without a word.
+  const FilePair pair = PairOf(g, g.world.ScenarioIndex, SaveSlot::kAuto);
+  const bool replacesOther = ChangedElsewhere(g, pair);
+  std::string error, warning;
+  if (!WriteSlot(g, SaveSlot::kAuto, TurnTableToSave(g.world), &error, &warning)) {
     ShowNotice(g, "Cannot autosave the battle: " + error);
     return false;
   }
+  if (replacesOther)
+    warning = JoinPath(pair.dir, pair.first) + ": another game had autosaved here since this one; replaced by this " +
+              "battle's autosave" + (warning.empty() ? "" : "; also " + warning);
+  if (!warning.empty()) ShowNotice(g, warning);
   KeepWritten(g);
   return true;
 }
@@ -131,9 +166,9 @@ bool LoadGame(Game& g, SaveSlot slot) {
   if (!g.loadBuffer) g.loadBuffer = std::make_unique<ScenarioData>();
   std::vector<uint8_t> saveBytes, turnBytes;
   CompanionRead statsRead;
-  std::string error;
+  std::string error, warning;
   TurnCells turns{};
-  const bool good = ReadFilePair(pair, &saveBytes, &turnBytes, &error, &statsRead, kMaxStatsFileBytes) &&
+  const bool good = ReadFilePair(pair, &saveBytes, &turnBytes, &error, &statsRead, kMaxStatsFileBytes, &warning) &&
                     DecodeScenario(saveBytes, savePath, g.loadBuffer.get(), &error) &&
                     DecodeTurnFile(turnBytes, turnPath, &turns, &error);
   if (!good) {
@@ -143,6 +178,7 @@ bool LoadGame(Game& g, SaveSlot slot) {
 
   BattleStatistics stats;
   std::string statsProblem;
+  RememberSlot(g, pair);
   const bool statsGood = DecodeSlotStatistics(statsRead, JoinPath(pair.dir, pair.companion), saveBytes, turnBytes,
                                               turns[1][1], &stats, &statsProblem);
 
@@ -159,11 +195,12 @@ bool LoadGame(Game& g, SaveSlot slot) {
   } else {
     g.stats.StartHere();
     if (!statsProblem.empty())
-      ShowNotice(g, "The battle loaded, but not its statistics: " + statsProblem + "; they start again at turn " +
-                        std::to_string(w.TurnNumber));
+      warning = "The battle loaded, but not its statistics: " + statsProblem + "; they start again at turn " +
+                std::to_string(w.TurnNumber) + (warning.empty() ? "" : "; also " + warning);
   }
   const std::string turn = std::to_string(w.TurnNumber);
   ShowHint(g, slot == SaveSlot::kPlayer ? "loaded turn " + turn : "autosave of turn " + turn + " loaded");
+  if (!warning.empty()) ShowNotice(g, warning);
   return true;
 }
 
@@ -178,7 +215,10 @@ bool CheckSavedSlot(Game& g, int scenarioIndex, SaveSlot slot, int32_t* turn, st
   if (!g.loadBuffer) g.loadBuffer = std::make_unique<ScenarioData>();
   std::vector<uint8_t> saveBytes, turnBytes;
   TurnCells turns{};
-  if (!ReadFilePair(pair, &saveBytes, &turnBytes, error) ||
+  std::string warning;
+  const bool read = ReadFilePair(pair, &saveBytes, &turnBytes, error, nullptr, kMaxReadBytes, &warning);
+  if (!warning.empty()) ShowNotice(g, warning);
+  if (!read ||
       !DecodeScenario(saveBytes, JoinPath(pair.dir, pair.first), g.loadBuffer.get(), error) ||
       !DecodeTurnFile(turnBytes, JoinPath(pair.dir, pair.second), &turns, error))
     return false;

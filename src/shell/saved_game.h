@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace pf {
 
 struct Game;
@@ -22,10 +24,19 @@ std::string TurnFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveS
 std::string StatsFilePath(const Game& g, int scenarioIndex, SaveSlot slot = SaveSlot::kPlayer);
 // Both, the battle's file first.
 std::vector<std::string> SlotPaths(const Game& g, int scenarioIndex, SaveSlot slot);
+// The slot's files as one pair, its statistics the companion.
+FilePair SlotPair(const Game& g, int scenarioIndex, SaveSlot slot);
+
+// Two games playing in one folder could save over each other's battles. The game keeps
+// how it last found each slot's battle file (at start, and after each load and save of
+// its own); before writing over a slot that changed since, the save button asks "Save
+// over it Y/N?" and the autosave says that it replaced another game's autosave.
+void RememberSlot(Game& g, const FilePair& pair);
 
 // The save button: writes the world's layers, HQ values and names to save.dat and the turn
 // counters to turn.dat of the current scenario folder, both as one pair, then flips
-// SavedLit. A save that cannot be made shows a notice naming the file and the problem,
+// SavedLit. A save that worked but has something to tell (the folder not flushed to disk,
+// an interrupted save put aside) shows it in a notice. A save that cannot be made shows a notice naming the file and the problem,
 // keeps the previous saved game as it was, leaves SavedLit alone and returns false.
 bool SaveGame(Game& g);
 

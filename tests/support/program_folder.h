@@ -79,6 +79,8 @@ struct ScriptedRun {
       quit = true;
     } catch (const ScriptFinished&) {
     }
+    // The run is over, as a process that ends: the next run in the folder is no second game.
+    game.runningMark.reset();
   }
   HeadlessPlatform platform;
   Game game;

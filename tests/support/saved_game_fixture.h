@@ -37,9 +37,10 @@ class SaveFolder {
   std::string SavePath() const { return Userstuff() + "/save.dat"; }
   std::string TurnPath() const { return Userstuff() + "/turn.dat"; }
 
-  // A game with scenario 1 open in this folder.
-  std::unique_ptr<Game> NewGame() {
-    auto g = std::make_unique<Game>(platform_, dir_);
+  // A game with scenario 1 open in this folder, on a platform of its own when given (one
+  // whose script answers a question).
+  std::unique_ptr<Game> NewGame(HeadlessPlatform* platform = nullptr) {
+    auto g = std::make_unique<Game>(platform ? *platform : platform_, dir_);
     g->world.ScenarioIndex = 1;
     return g;
   }

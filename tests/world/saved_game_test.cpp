@@ -93,7 +93,9 @@ TEST(SavedGame, LoadGivesBackTheSavedBattleAndTakeBackReturnsToTheStateBefore) {
 
 TEST(SavedGame, SaveLoadSaveGivesIdenticalFilesAndTheSaveButtonFlipsBack) {
   SaveFolder folder(TestName());
-  auto g = folder.NewGame();
+  // The first game saves again after the other one saved: it asks first, answered Y.
+  HeadlessPlatform answersYes(ParseScript("key Y\nwait 5\n", "answers"), "", 100);
+  auto g = folder.NewGame(&answersYes);
   FillBattle(g->world, 3);
   ASSERT_TRUE(SaveGame(*g));
   const auto save = Slurp(folder.SavePath()), turn = Slurp(folder.TurnPath());
@@ -105,6 +107,38 @@ TEST(SavedGame, SaveLoadSaveGivesIdenticalFilesAndTheSaveButtonFlipsBack) {
   ASSERT_TRUE(SaveGame(*g));
   EXPECT_EQ(g->world.SavedLit, 0);
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"save.dat", "stats.dat", "turn.dat"}));
+}
+
+// Two games in one folder: a save over a slot the other game wrote since this one last
+// loaded or saved it asks first. Y saves over it; N keeps the other game's files and lights
+// nothing. A slot this game wrote itself, or loaded since, is saved over without a question.
+TEST(SavedGame, SavingOverAnotherGamesSaveAsksFirst) {
+  struct Case {
+    const char* answer;
+    bool loadsFirst;  // the first game loaded the other's save before saving
+    bool saved;
+  };
+  for (const Case& c : {Case{"Y", false, true}, Case{"N", false, false}, Case{"", true, true}}) {
+    SCOPED_TRACE(c.answer);
+    SaveFolder folder(TestName());
+    const std::string script = (*c.answer ? "key " + std::string(c.answer) + "\n" : "") + "wait 5\n";
+    HeadlessPlatform answers(ParseScript(script, "answers"), "", 100);
+    auto first = folder.NewGame(&answers);
+    FillBattle(first->world, 3);
+    ASSERT_TRUE(SaveGame(*first));
+    auto other = folder.NewGame();
+    FillBattle(other->world, 4);
+    ASSERT_TRUE(SaveGame(*other));
+    const auto othersSave = Slurp(folder.SavePath());
+    if (c.loadsFirst) ASSERT_TRUE(LoadGame(*first));
+    FillBattle(first->world, 5);
+    const int32_t lit = first->world.SavedLit;
+    const int64_t framesBefore = answers.FramesShown();
+    EXPECT_EQ(SaveGame(*first), c.saved);
+    EXPECT_EQ(answers.FramesShown() - framesBefore, c.loadsFirst ? 0 : 1) << "the question's frame";
+    EXPECT_EQ(Slurp(folder.SavePath()) == othersSave, !c.saved);
+    EXPECT_EQ(first->world.SavedLit != lit, c.saved);
+  }
 }
 
 TEST(SavedGame, FilesHoldTheScenarioLayoutAndTheTurnTableRowByRow) {
