@@ -50,6 +50,10 @@ int SayFolderCheck(const pf::GameFolders& folders) {
     std::printf("%s %s\n", folders.problem.c_str(), folders.remedy.c_str());
     return 1;
   }
+  if (folders.data.empty()) {
+    std::printf("No shipped files beside the game to lay out %s from: nothing to check.\n", folders.program.c_str());
+    return 0;
+  }
   const FolderCheck check = CheckProgramFolder(folders);
   const std::string& said = !check.unusable.empty() ? check.unusable : check.notice;
   if (said.empty()) std::printf("The game's folder %s is in order.\n", folders.program.c_str());
