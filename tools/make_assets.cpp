@@ -102,7 +102,7 @@ constexpr int kMenuScene = 3;
 bool LayOut(const std::string& dir, const std::vector<ShippedFile>& files, std::string* error, AssetReport* report) {
   LayoutReport layout;
   const bool ok = LayOutFolder(dir, files, &layout, error);
-  *report = {layout.written, layout.unchanged, layout.kept, layout.newlyKept};
+  *report = {layout.written, layout.unchanged, layout.kept, layout.newlyKept, RepairedFilesMessage(layout)};
   return ok;
 }
 

@@ -10,6 +10,7 @@ struct AssetReport {
   int unchanged = 0;  // already as shipped
   int kept = 0;       // changed by the player (or the user folder's), left as they are
   std::vector<std::string> newlyKept;  // kept files not reported before, relative paths
+  std::string repaired;                // damaged files laid out again, as the start says it; or empty
 };
 
 // Lays out the whole program folder content in dir: the picture catalogue in gfx/, the

@@ -77,6 +77,7 @@ int MakeAssetsCommand(const std::vector<std::string>& args) {
   for (const std::string& kept : report.newlyKept)
     std::fprintf(stderr, "make-assets: kept %s/%s: changed since it was laid out (delete it to get the shipped one)\n",
                  dir.c_str(), kept.c_str());
+  if (!report.repaired.empty()) std::fprintf(stderr, "make-assets: %s: %s\n", dir.c_str(), report.repaired.c_str());
   std::printf("make-assets: %s: %d file(s) written, %d already in place, %d of the player's kept\n", dir.c_str(),
               report.written, report.unchanged, report.kept);
   return 0;

@@ -73,6 +73,10 @@ class Platform : public Input {
   // Whether Escape on the title, help and menu pages may end the program. A web page has
   // no program to leave: there Escape goes back one page.
   virtual bool HasProgramToLeave() const { return true; }
+  // Whether the player asked the window to close (its close button, the desktop closing
+  // it). The game's pages are left with Escape; the error page, which has nothing to
+  // lose, also closes this way.
+  virtual bool CloseRequested() const { return false; }
 
   // --- Timing -------------------------------------------------------------------
   // The animation pause. No frame is shown and no input is read meanwhile.

@@ -301,9 +301,13 @@ void SdlPlatform::TakeEvents() {
           for (int b = 1; b <= 3; ++b) SetButton(b, false);
           for (int k = 0; k <= 255; ++k) SetKeyHeld(k, false);
         }
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        break;
+      case SDL_QUIT:
+        // Only noted (CloseRequested): the game's pages are left with Escape.
+        closeRequested_ = true;
         break;
       default:
-        // A request to close the window is not acted on: the game is left with Escape.
         break;
     }
   }

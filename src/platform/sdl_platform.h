@@ -32,6 +32,7 @@ class SdlPlatform : public Platform {
   void PumpInput() override;
   void StepDelay(const DelayCounts& counts) override;
   void SetTitle(std::string_view title) override;
+  bool CloseRequested() const override { return closeRequested_; }
 
  private:
   // Where the picture goes in the window's pixels.
@@ -59,6 +60,7 @@ class SdlPlatform : public Platform {
   bool smoothFill_ = false;  // the player asked for the fill (F2)
   uint64_t nextFrameAt_ = 0;  // in performance-counter ticks
   std::string title_ = "Pixelfront";
+  bool closeRequested_ = false;
 };
 
 }  // namespace pf

@@ -12,14 +12,28 @@
 
 namespace pf {
 
-bool StartUp(Game& g) {
+namespace {
+// One line however many are missing: a folder that was never laid out lacks all of them.
+std::string MissingPicturesMessage(const std::string& dir, const std::vector<std::string>& missing) {
+  std::string names;
+  for (size_t i = 0; i < missing.size() && i < 3; ++i) {
+    const std::string& path = missing[i];
+    const bool inside = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0;
+    names += (i ? ", " : "") + (inside ? path.substr(dir.size() + (path[dir.size()] == '/')) : path);
+  }
+  if (missing.size() > 3) names += " and " + std::to_string(missing.size() - 3) + " more";
+  return "The game's folder " + dir + " lacks " + std::to_string(missing.size()) +
+         " picture(s) the game needs (missing or not readable): " + names + ".";
+}
+}  // namespace
+
+bool StartUp(Game& g, std::string* problem) {
   const std::vector<std::string> missing = g.catalogueAhead && g.catalogueAhead->Dir() == g.dir
                                                ? g.catalogueAhead->Take(&g.pictures)
                                                : LoadCatalogue(g.dir, &g.pictures);
   if (!missing.empty()) {
-    std::fprintf(stderr, "pixelfront: the program folder %s lacks %zu picture(s) the game needs:\n", g.dir.c_str(),
-                 missing.size());
-    for (const std::string& path : missing) std::fprintf(stderr, "  %s (missing or not a readable PNG)\n", path.c_str());
+    *problem = MissingPicturesMessage(g.dir, missing);
+    std::fprintf(stderr, "pixelfront: %s\n", problem->c_str());
     return false;
   }
   g.catalogueLoaded = true;

@@ -11,9 +11,9 @@ struct Game;
 enum class NextScreen { kTitle, kHelp, kMenu, kBattle, kQuit, kBack };
 
 // Start-up: loads the picture catalogue, reads the settings, opens the screen and sets
-// the start values. Returns false (after naming every missing file on stderr) when the
-// program folder lacks pictures the game cannot run without.
-bool StartUp(Game& g);
+// the start values. Returns false, with *problem naming the missing files (also said on
+// stderr), when the program folder lacks pictures the game cannot run without.
+bool StartUp(Game& g, std::string* problem);
 
 // `cameBack`: entered by Escape from the menu of a web page; the title then stays to be
 // read even when it was left by a click before.

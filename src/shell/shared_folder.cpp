@@ -14,7 +14,7 @@ namespace {
 
 void Append(std::string* text, const std::string& more) {
   if (more.empty()) return;
-  if (!text->empty()) *text += ". ";
+  if (!text->empty()) *text += text->back() == '.' ? " " : ". ";
   *text += more;
 }
 

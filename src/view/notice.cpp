@@ -7,15 +7,13 @@
 
 namespace pf {
 
-void ShowNotice(Notice& notice, const std::string& text) {
+void ShowNotice(Notice& notice, const std::string& text, int frames) {
   std::fprintf(stderr, "pixelfront: %s\n", text.c_str());
   notice.text = text;
-  notice.framesLeft = kNoticeFrames;
+  notice.framesLeft = frames;
 }
 
-namespace {
-// Breaks text into lines of at most `width` characters, at spaces where possible.
-std::vector<std::string> Wrap(const std::string& text, size_t width) {
+std::vector<std::string> WrapText(const std::string& text, size_t width) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -30,12 +28,11 @@ std::vector<std::string> Wrap(const std::string& text, size_t width) {
   }
   return lines;
 }
-}  // namespace
 
 void DrawNotice(Notice& notice, Canvas& c) {
   if (notice.framesLeft <= 0) return;
   --notice.framesLeft;
-  const std::vector<std::string> lines = Wrap(notice.text, 96);
+  const std::vector<std::string> lines = WrapText(notice.text, 96);
   const int h = static_cast<int>(lines.size()) * 16 + 12;
   c.FillRect(0, 0, kScreenWidth, h, 0xFFFFFFFFu);
   c.FillRect(1, 1, kScreenWidth - 2, h - 2, 0xFF802020u);

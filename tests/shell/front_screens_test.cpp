@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -152,7 +153,9 @@ TEST_F(FrontScreens, BrokenScenarioFileLeavesWorldAsItWasAndSaysWhy) {
 }
 
 // Decoded at the start or in advance while the window opens, the same way.
-TEST(StartUp, MissingPicturesAreAllNamedAndTheProgramStops) {
+// The window shows the error page (drawn without a picture of the folder) until a key,
+// and stderr names the missing pictures in one line.
+TEST(StartUp, MissingPicturesAreNamedOnAnErrorPageAndTheProgramStops) {
   for (const bool inAdvance : {false, true}) {
     SCOPED_TRACE(inAdvance ? "decoded in advance" : "decoded at the start");
     ProgramFolder folder("missing_pictures");
@@ -161,9 +164,15 @@ TEST(StartUp, MissingPicturesAreAllNamedAndTheProgramStops) {
     std::optional<CatalogueInAdvance> catalogue;
     if (inAdvance) catalogue.emplace(folder.Dir());
     ::testing::internal::CaptureStderr();
-    ScriptedRun run(folder.Dir(), "wait 1\n", catalogue ? &*catalogue : nullptr);
+    ScriptedRun run(folder.Dir(), "wait 2\nkey Enter\nwait 2\n", catalogue ? &*catalogue : nullptr);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(run.exitCode, 1);
+    const Canvas& page = run.platform.Screen();
+    EXPECT_EQ(page.Pixel(400, 400), 0xFF181C28u) << "the error page";
+    EXPECT_EQ(test::TextAt(page, 16, 16, 40), "Pixelfront cannot start");
+    EXPECT_NE(test::TextAt(page, 16, 72, 96).find("lacks 2 picture(s) the game needs"), std::string::npos)
+        << test::TextAt(page, 16, 72, 96);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("gfx/title1.png"), std::string::npos) << err;
     EXPECT_NE(err.find("gfx/redsix.png"), std::string::npos) << err;
   }

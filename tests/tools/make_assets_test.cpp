@@ -354,8 +354,11 @@ TEST_F(MakeAssetsTest, LayingOutAgainRepairsTheGameFilesAndKeepsThePlayers) {
   // Deleted files of the game, altered ones, and a picture deleted from the user folder.
   const std::vector<std::string> deleted = {scenario + "savedata.dat", "gfx/title1.png"};
   for (const std::string& relative : deleted) std::filesystem::remove(at(relative));
+  // A counter the player painted over (a file cut short from the shipped one would be
+  // damage, and laid out again).
   const std::string chit = ScenarioFolder(ScenarioIndexes()[20]) + "/userstuff/chit3.png";
-  test::WriteBytes(at(chit), {0x89, 'P', 'N', 'G'});
+  test::WriteSolidPng(at(chit), 25, 25, 0xFF00C000u);
+  const std::vector<uint8_t> playersChit = bytes(at(chit));
   test::WriteText(at("modules/menu.txt"), " 1 Something else\n");
   std::filesystem::remove(at("userstuff/chit101.png"));
 
@@ -364,7 +367,7 @@ TEST_F(MakeAssetsTest, LayingOutAgainRepairsTheGameFilesAndKeepsThePlayers) {
   ASSERT_TRUE(MakeAssets(again, kSources, &error, &report)) << error;
   for (const std::string& relative : deleted) EXPECT_EQ(bytes(at(relative)), bytes(Path(relative))) << relative;
   EXPECT_EQ(report.written, static_cast<int>(deleted.size()));
-  EXPECT_EQ(bytes(at(chit)), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+  EXPECT_EQ(bytes(at(chit)), playersChit);
   EXPECT_EQ(bytes(at("modules/menu.txt")), (std::vector<uint8_t>{' ', '1', ' ', 'S', 'o', 'm', 'e', 't', 'h', 'i',
                                                                   'n', 'g', ' ', 'e', 'l', 's', 'e', '\n'}));
   EXPECT_FALSE(std::filesystem::exists(at("userstuff/chit101.png")));
