@@ -263,7 +263,9 @@ TEST(FilePair, ARecordThatCannotBeFinishedNeverBlocksTheSlot) {
     std::vector<std::string> entries = {"save.dat", "save.dat.pair.stuck", "turn.dat"};
     for (const std::string& name : c.aside) entries.push_back(name == "save.dat.pair.stuck" ? "save.dat.pair.stuck2" : name);
     std::sort(entries.begin(), entries.end());
-    if (!c.readOnly) EXPECT_EQ(Entries(dir), entries);
+    if (!c.readOnly) {
+      EXPECT_EQ(Entries(dir), entries);
+    }
     // The slot works again.
     ASSERT_TRUE(WriteFilePair(pair, Bytes("newer save"), Bytes("newer turn"), &error, {}, &warning)) << error;
     ASSERT_TRUE(ReadFilePair(pair, &save, &turn, &error)) << error;

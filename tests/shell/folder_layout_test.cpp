@@ -201,8 +201,11 @@ TEST_F(FolderLayout, FilesCutShortAreLaidOutAgainAndTheDamagedOnesKeptAside) {
   std::vector<RepairedFile> expected;
   for (const Case& c : cases) {
     EXPECT_EQ(Text(At(c.path)), c.now) << c.path;
-    if (c.setAside.empty()) EXPECT_FALSE(std::filesystem::exists(At(c.path) + ".damaged")) << c.path;
-    else EXPECT_EQ(Text(At(c.setAside)), c.asideHolds) << c.path;
+    if (c.setAside.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(At(c.path) + ".damaged")) << c.path;
+    } else {
+      EXPECT_EQ(Text(At(c.setAside)), c.asideHolds) << c.path;
+    }
     if (c.now != "five") expected.push_back({c.path, c.setAside});
   }
   EXPECT_EQ(Text(At("a/again.dat.damaged")), "older damage");

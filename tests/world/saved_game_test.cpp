@@ -130,7 +130,9 @@ TEST(SavedGame, SavingOverAnotherGamesSaveAsksFirst) {
     FillBattle(other->world, 4);
     ASSERT_TRUE(SaveGame(*other));
     const auto othersSave = Slurp(folder.SavePath());
-    if (c.loadsFirst) ASSERT_TRUE(LoadGame(*first));
+    if (c.loadsFirst) {
+      ASSERT_TRUE(LoadGame(*first));
+    }
     FillBattle(first->world, 5);
     const int32_t lit = first->world.SavedLit;
     const int64_t framesBefore = answers.FramesShown();
