@@ -9,8 +9,7 @@ tool=$2
 game_dir=$build/share/pixelfront
 source "$(dirname "$0")/lib.sh"
 
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+install_game
 for f in bin/pixelfront bin/pixelfront-tool share/pixelfront/gfx/title1.png share/applications/pixelfront.desktop \
          share/icons/hicolor/64x64/apps/pixelfront.png share/doc/pixelfront/README.md \
          share/pixelfront/modules/modulec9/userstuff/savedata.dat; do

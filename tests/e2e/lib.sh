@@ -26,6 +26,12 @@ fail() {
   exit 1
 }
 
+# install_game: the build installed into $work/prefix, as a player's package would put it.
+install_game() {
+  prefix=$work/prefix
+  cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+}
+
 # start_xvfb WIDTHxHEIGHT: an X server of that screen size, on a display number it picks
 # itself among the free ones, so tests running side by side never share one.
 start_xvfb() {

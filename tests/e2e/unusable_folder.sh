@@ -10,8 +10,7 @@ tool=$2
 game_dir=$build/share/pixelfront
 source "$(dirname "$0")/lib.sh"
 
-prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+install_game
 # What the desktop runs: the entry's command, found on the PATH, from the home folder,
 # with no terminal.
 entry=$(sed -n 's/^Exec=//p' "$prefix/share/applications/pixelfront.desktop")
