@@ -34,8 +34,8 @@ bool DiskFlush::Watch(const std::string& dir, std::string* error) {
   return true;
 }
 
-bool DiskFlush::Flush(std::string* error) {
-  for (const Disk& d : disks_) {
+bool DiskFlush::Flush([[maybe_unused]] std::string* error) {
+  for ([[maybe_unused]] const Disk& d : disks_) {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // One wait for the whole disk; it also reports a write that failed in the background
     // since the folder was opened.
